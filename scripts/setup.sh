@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Kestomon needs (Debian 12).
+# Idempotent: only missing packages are installed. As root it runs apt-get;
+# otherwise it prints the command to run.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  g++ clang cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libxcb1-dev libxcb-keysyms1-dev x11proto-dev libclang-rt-14-dev
+  # a desktop to run and test on: X server, window manager, tray host, input, screenshots
+  xvfb openbox tint2 xdotool x11-utils imagemagick
+  # Japanese menu texts
+  fonts-ipafont-gothic
+  # the real servers the network tests talk to (started by the tests, never as services)
+  chrony dovecot-core dovecot-pop3d
+  # profiling and instruction counts
+  valgrind
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+cmd=(apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}")
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages. Run as root:" >&2
+  echo "  apt-get update && ${cmd[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+"${cmd[@]}"

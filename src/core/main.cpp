@@ -1,0 +1,33 @@
+// Program entry: one gadget per user, the main window, the message loop.
+#include <QApplication>
+
+#include "core/main_form.h"
+#include "core/program_paths.h"
+#include "core/quit_signals.h"
+#include "core/settings_file.h"
+#include "core/single_instance.h"
+
+int main(int argc, char* argv[]) {
+  kesto::SingleInstance instance;
+  if (!instance.Acquire()) return 0;  // another gadget runs: end without a word
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Kestomon");
+  QApplication::setQuitOnLastWindowClosed(false);
+  kesto::QuitApplicationOnSignals();
+
+  kesto::QtMessageBoxes messageBoxes;
+  kesto::MainFormEnvironment environment;
+  environment.programFolder = kesto::ProgramFolder();
+  environment.settingsPath = kesto::SettingsPathFor(kesto::ProgramPath());
+  environment.machine = kesto::CreatePlatformMachineSource();
+  environment.interfaces = kesto::CreatePlatformInterfaceSource();
+  environment.messageBoxes = &messageBoxes;
+
+  auto form = std::make_unique<kesto::TMainForm>(std::move(environment));
+  form->show();
+  const int result = QApplication::exec();
+  instance.Release();
+  form.reset();  // saves the window's settings
+  return result;
+}

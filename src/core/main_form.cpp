@@ -1,0 +1,235 @@
+#include "core/main_form.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+
+#include <cstdio>
+
+#include "core/interface_choice.h"
+#include "core/settings_file.h"
+
+namespace kesto {
+namespace {
+
+constexpr int kDesignWidth = 237;
+constexpr int kDesignHeight = 181;
+constexpr std::int64_t kMegabyte = 1048576;
+
+// Stored paths may use either separator; this system's is '/'.
+std::string NativeSeparators(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+// Transparency is offered in steps of 10 from 0 to 90; anything else is 0.
+std::int32_t ValidTransparency(std::int32_t percent) { return (percent >= 0 && percent <= 90) ? percent : 0; }
+// Tray choices are 0..10; anything else shows nothing.
+std::int32_t ValidTrayInfo(std::int32_t choice) { return (choice >= 0 && choice <= 10) ? choice : 0; }
+
+}  // namespace
+
+TMainForm::TMainForm(MainFormEnvironment environment)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
+      env_(std::move(environment)),
+      menu_(this),
+      network_(std::move(env_.interfaces)) {
+  setObjectName("MainForm");
+  setWindowTitle("Kestomon");
+  resize(kDesignWidth, kDesignHeight);
+
+  // Components with their design-time values.
+  probe_ = std::make_unique<TSystemProbe>(std::move(env_.machine));
+  probe_->SetRefreshInterval(1000);
+  probe_->SetAutoRefresh(true);
+  probe_->SetSmartRefresh(false);
+  probe_->SetRefreshTime(0);  // never measures the refresh's duration
+  probe_->OnRefreshed = [this](TSystemProbe&) { SystemProbeRefreshed(); };
+  probe_->OnTimerError = [this](const std::exception& error) { ShowException(error); };
+
+  QObject::connect(menu_.NSetValue, &QAction::triggered, this, [this] { NSetValueClick(); });
+  QObject::connect(menu_.NSnap, &QAction::triggered, this, [this] { NSnapClick(); });
+  QObject::connect(menu_.NTop, &QAction::triggered, this, [this] { NTopClick(); });
+  QObject::connect(menu_.NShow, &QAction::triggered, this, [this] { NShowClick(); });
+  QObject::connect(menu_.NExit, &QAction::triggered, this, [this] { NExitClick(); });
+  for (QAction* entry : menu_.tray)
+    QObject::connect(entry, &QAction::triggered, this, [this, entry] { NTrayChange(entry); });
+  for (QAction* entry : menu_.transparency)
+    QObject::connect(entry, &QAction::triggered, this, [this, entry] { NSetTransParent(entry); });
+
+  // All components are loaded: the probe measures once, and the refresh cycle
+  // runs before the window's own start-up.
+  try {
+    probe_->Loaded();
+  } catch (const std::exception& error) {
+    ShowException(error);
+  }
+
+  try {
+    FormCreate();
+  } catch (const std::exception& error) {
+    // A setting that could not be converted skips the rest of the start-up;
+    // the window still appears.
+    startupFailed_ = true;
+    ShowException(error);
+  }
+}
+
+TMainForm::~TMainForm() { FormDestroy(); }
+
+void TMainForm::Note(const char* step) {
+  if (Trace != nullptr) Trace->emplace_back(step);
+}
+
+void TMainForm::ShowException(const std::exception& error) {
+  if (env_.messageBoxes != nullptr)
+    env_.messageBoxes->Show(error.what(), "Kestomon", MsgButtons::Ok, MsgIcon::Error);
+  else
+    std::fprintf(stderr, "kestomon: %s\n", error.what());
+}
+
+bool TMainForm::MailReady() const {
+  return !State.MailHost.empty() && !State.MailPass.empty() && !State.MailUser.empty() &&
+         !State.MailPort.empty() && State.MailNeeded;
+}
+
+void TMainForm::FormCreate() {
+  network_.NetLastTick = 0;
+  network_.NetInPeak = network_.NetOutPeak = 1.0;
+  State.MailNeeded = false;
+  State.MailCount = -1;
+  State.TotalMemoryMB = probe_->Memory().PhysicalTotal / kMegabyte;
+
+  ReadSettings();
+
+  // The transparency menu marks the saved step; a saved value is applied now.
+  menu_.transparency[static_cast<std::size_t>(State.TransParency / 10)]->setChecked(true);
+  if (State.TransParency != 0) ApplyTransparency();
+
+  for (QAction* entry : menu_.tray)
+    if (TagOf(entry) == State.TrayInfo) NTrayChange(entry);
+  UpdateDefragCaptions();
+  // This platform has no resource meters.
+  menu_.NSys->setEnabled(false);
+  menu_.NUser->setEnabled(false);
+  menu_.NGDI->setEnabled(false);
+
+  if (network_.NetworkDevice == -1) {
+    network_.RefreshInterfaceTable();
+    network_.NetworkDevice = ChooseNetworkDevice(
+        network_.InterfaceTable(), [this](std::uint32_t index) { return network_.InterfaceAddress(index); });
+  }
+  Note("SampleNetwork");
+  network_.SampleNetwork();
+}
+
+void TMainForm::ReadSettings() {
+  namespace key = settings;
+  SettingsFile file(env_.settingsPath);
+
+  State.MailHost = file.Read(key::MailHost);
+  State.MailUser = file.Read(key::MailUser);
+  State.MailPass = DecryptText(file.Read(key::MailPass));
+  State.MailPort = file.Read(key::MailPort);
+  State.MailInterval = IntFromText(file.Read(key::MailCheckTime)) * 60;
+
+  LoadSkin(env_.programFolder + NativeSeparators(file.Read(key::Skin)));
+
+  network_.NetworkDevice = IntFromText(file.Read(key::NetworkDevice));
+  probe_->SetRefreshInterval(IntFromText(file.Read(key::RefreshInterval)));
+  State.SNTPServer = file.Read(key::SNTPServer);
+  const int x = IntFromText(file.Read(key::FormX));
+  const int y = IntFromText(file.Read(key::FormY));
+  move(x, y);
+  State.TrayInfo = ValidTrayInfo(IntFromText(file.Read(key::TrayInfo)));
+  State.DefragValue = IntFromText(file.Read(key::DefragValue));
+  State.NumColor = ColorFromSettingText(file.Read(key::NumColor));
+  State.TransParency = ValidTransparency(IntFromText(file.Read(key::TransParency)));
+  if (FlagOn(file.Read(key::Snap))) Click(menu_.NSnap);
+
+  RegisterHotKey(1, TextToShortCut(file.Read(key::HKWindow)));
+  RegisterHotKey(2, TextToShortCut(file.Read(key::HKDefrag)));
+  RegisterHotKey(3, TextToShortCut(file.Read(key::HKTCP)));
+  RegisterHotKey(4, TextToShortCut(file.Read(key::HKTime)));
+
+  if (!FlagNotOff(file.Read(key::AlwaysOnTop))) Click(menu_.NTop);
+  State.AutoSetTime = FlagOn(file.Read(key::AutoSetTime));
+  State.ChkAutoMem = FlagOn(file.Read(key::ChkAutoMem));
+  State.ChkAutoCPU = FlagOn(file.Read(key::ChkAutoCPU));
+  State.AutoMem = IntFromText(file.Read(key::AutoMem));
+  State.AutoCPU = IntFromText(file.Read(key::AutoCPU));
+  State.AutoTime = IntFromText(file.Read(key::AutoTime));
+  if (FlagOn(file.Read(key::ChkAutoTime)) && periodicDefragTimer_ == nullptr) {
+    periodicDefragTimer_ = new QTimer(this);
+    QObject::connect(periodicDefragTimer_, &QTimer::timeout, this, [this] { PeriodicDefragTimerTimer(); });
+    // A period of 0 minutes means a timer that never fires.
+    if (State.AutoTime > 0) periodicDefragTimer_->start(State.AutoTime * 60000);
+  }
+}
+
+void TMainForm::FormDestroy() {
+  try {
+    SettingsFile file(env_.settingsPath);
+    file.Write(settings::FormX, IntToText(x()));
+    file.Write(settings::FormY, IntToText(y()));
+    file.Write(settings::TrayInfo, IntToText(State.TrayInfo));
+    file.Write(settings::TransParency, IntToText(State.TransParency));
+    file.Write(settings::Snap, FlagText(SnapActive()));
+    std::string skin = skinPath_;
+    if (skin.rfind(env_.programFolder, 0) == 0) skin.erase(0, env_.programFolder.size());
+    file.Write(settings::Skin, skin);
+    file.Write(settings::AlwaysOnTop, FlagText(AlwaysOnTop()));
+    file.Close();
+  } catch (const std::exception& error) {
+    ShowException(error);  // the program still ends
+  }
+  ClearSkin();
+  delete periodicDefragTimer_;
+  periodicDefragTimer_ = nullptr;
+  delete defragGuardTimer_;
+  defragGuardTimer_ = nullptr;
+}
+
+// --- window dragging and the pop-up menu ---
+
+void TMainForm::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  dragging_ = true;
+  dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void TMainForm::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_) move(event->globalPosition().toPoint() - dragOffset_);
+}
+
+void TMainForm::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+void TMainForm::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) NShowClick();
+}
+
+void TMainForm::contextMenuEvent(QContextMenuEvent* event) { menu_.menu->popup(event->globalPos()); }
+
+// --- steps that later parts of the program fill in ---
+
+void TMainForm::LoadSkin(const std::string& path) {
+  Note("LoadSkin");
+  skinPath_ = path;
+  network_.NetSpeedNeeded = false;
+  network_.NetFirstSample = true;
+  network_.NetLastTick = 0;
+}
+void TMainForm::ClearSkin() { Note("ClearSkin"); }
+void TMainForm::UpdateMeters() { Note("UpdateMeters"); }
+void TMainForm::UpdateBarsAndGraphs() { Note("UpdateBarsAndGraphs"); }
+void TMainForm::MakeTrayText() { Note("MakeTrayText"); }
+void TMainForm::DrawTrayNumber() { Note("DrawTrayNumber"); }
+void TMainForm::ApplyTransparency() { Note("ApplyTransparency"); }
+void TMainForm::RegisterHotKey(int id, ShortCut shortCut) {
+  Note("RegisterHotKey");
+  hotKeys_[id - 1] = shortCut;
+}
+void TMainForm::SetApplicationIcon() { Note("SetApplicationIcon"); }
+std::string TMainForm::DecryptText(const std::string& text) { return text; }
+
+}  // namespace kesto

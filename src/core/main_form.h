@@ -1,0 +1,118 @@
+#pragma once
+// TMainForm: the gadget's window and the owner of everything that lives for
+// the whole run. Its start-up reads the settings and applies them in a fixed
+// order; the refresh cycle runs after every probe measurement; its
+// destruction saves the window's settings.
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/settings_values.h"
+#include "core/tray_menu.h"
+#include "dialogs/message_box.h"
+#include "probes/machine_source.h"
+#include "probes/network_monitor.h"
+#include "probes/system_probe.h"
+
+namespace kesto {
+
+// What the main window needs from the world, so tests can supply fakes.
+struct MainFormEnvironment {
+  std::string programFolder;  // with a trailing '/'
+  std::string settingsPath;
+  std::unique_ptr<MachineSource> machine;
+  std::unique_ptr<InterfaceSource> interfaces;
+  MessageBoxes* messageBoxes = nullptr;  // not owned
+  std::function<void()> terminate;       // ends the message loop
+};
+
+class TMainForm : public QWidget {
+ public:
+  explicit TMainForm(MainFormEnvironment environment);
+  ~TMainForm() override;
+
+  // --- state the later parts of the program reach ---
+  AppState State;
+  TSystemProbe& SystemProbe() { return *probe_; }
+  TNetworkMonitor& Network() { return network_; }
+  TrayMenu& Menu() { return menu_; }
+  QTimer* PeriodicDefragTimer() const { return periodicDefragTimer_; }
+  QTimer* DefragGuardTimer() const { return defragGuardTimer_; }
+  const std::string& SkinPath() const { return skinPath_; }
+  bool SnapActive() const { return menu_.NSnap->isChecked(); }
+  bool AlwaysOnTop() const { return menu_.NTop->isChecked(); }
+  ShortCut HotKey(int id) const { return hotKeys_[static_cast<std::size_t>(id - 1)]; }
+  // True when start-up stopped at a settings value it could not convert.
+  bool StartupFailed() const { return startupFailed_; }
+
+  bool MailReady() const;
+
+  // --- handlers ---
+  void SystemProbeRefreshed();
+  void PeriodicDefragTimerTimer();
+  void DefragGuardTimerTimer();
+  void NTrayChange(QAction* entry);
+  void NSetTransParent(QAction* entry);
+  void NSnapClick();
+  void NTopClick();
+  void NShowClick();
+  void NExitClick();
+  void NSetValueClick();
+  void UpdateDefragCaptions();
+
+  // Shows an error the way the application's default handler does.
+  void ShowException(const std::exception& error);
+
+  // Steps that later parts of the program fill in. Each records its name in
+  // `Trace` (when set) so that the order of the calls can be checked.
+  std::vector<std::string>* Trace = nullptr;
+  std::function<void(int megabytes)> RunDefrag;  // the memory optimiser
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void FormCreate();
+  void ReadSettings();
+  void FormDestroy();
+  void CheckAutomaticDefrag();
+  void StartDefragGuard();
+  bool CpuTooBusy() const;
+  void Note(const char* step);
+  void RunCycleStep(const char* step, const std::function<void()>& work);
+
+  // Inert until their parts of the program arrive.
+  void LoadSkin(const std::string& path);
+  void ClearSkin();
+  void UpdateMeters();
+  void UpdateBarsAndGraphs();
+  void MakeTrayText();
+  void DrawTrayNumber();
+  void ApplyTransparency();
+  void RegisterHotKey(int id, ShortCut shortCut);
+  void SetApplicationIcon();
+  std::string DecryptText(const std::string& text);
+
+  MainFormEnvironment env_;
+  TrayMenu menu_;
+  std::unique_ptr<TSystemProbe> probe_;
+  TNetworkMonitor network_;
+  QTimer* periodicDefragTimer_ = nullptr;
+  QTimer* defragGuardTimer_ = nullptr;
+  std::string skinPath_;
+  ShortCut hotKeys_[4] = {0, 0, 0, 0};
+  bool startupFailed_ = false;
+  bool dragging_ = false;
+  QPoint dragOffset_;
+};
+
+}  // namespace kesto

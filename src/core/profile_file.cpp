@@ -1,0 +1,211 @@
+#include "core/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "core/text_util.h"
+
+namespace kesto {
+namespace {
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The section name of a header line ("[name]", blanks allowed around it), or
+// nullopt-like empty view with ok=false when the line is no header.
+bool SectionName(std::string_view line, std::string_view& name) {
+  line = TrimBlanks(line);
+  if (line.empty() || line.front() != '[') return false;
+  const auto close = line.find(']');
+  name = TrimBlanks(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
+  return true;
+}
+
+bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value) {
+  const auto eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = TrimBlanks(line.substr(0, eq));
+  value = line.substr(eq + 1);
+  return true;
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// A value that reading would change (outer blanks, an enclosing quote pair)
+// is written inside one pair of quotes, which reading removes again.
+std::string QuoteIfNeeded(std::string_view value) {
+  const bool outerBlanks = TrimBlanks(value).size() != value.size();
+  const bool quoted = value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back();
+  if (!outerBlanks && !quoted) return std::string(value);
+  return '"' + std::string(value) + '"';
+}
+
+// Line breaks inside a value would split it into two lines of the file.
+std::string OneLine(std::string_view value) {
+  std::string out(value);
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Replaces `path` by `data`: a temporary file beside it is written, flushed to
+// disk and renamed over the old one, so readers see the old or the new file.
+bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
+  std::string target = path;
+  if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+
+  mode_t mode = 0644;
+  if (struct stat st{}; ::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+
+  std::string temp = target + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (const int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace
+
+EWriteError::EWriteError(const std::string& fileName)
+    : std::runtime_error(fileName + " に書き込めません") {}
+
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
+  const std::string text = ReadWholeFile(path_);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto nl = text.find('\n', start);
+    Line line;
+    if (nl == std::string::npos) {
+      line.text = text.substr(start);
+      start = text.size();
+    } else {
+      line.text = text.substr(start, nl - start);
+      line.end = "\n";
+      start = nl + 1;
+    }
+    if (!line.text.empty() && line.text.back() == '\r') {
+      line.text.pop_back();
+      line.end = "\r" + line.end;
+    }
+    lines_.push_back(std::move(line));
+  }
+}
+
+ProfileFile::~ProfileFile() = default;
+
+ProfileFile::Found ProfileFile::Find(std::string_view section, std::string_view key) const {
+  Found found;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    std::string_view name;
+    if (SectionName(lines_[i].text, name)) {
+      if (found.sectionLine != npos) break;  // the end of our section
+      if (EqualsNoCase(name, section)) {
+        found.sectionLine = i;
+        found.insertAt = i + 1;
+      }
+      continue;
+    }
+    if (found.sectionLine == npos) continue;
+    std::string_view lineKey, value;
+    if (KeyOf(lines_[i].text, lineKey, value)) {
+      found.insertAt = i + 1;
+      if (EqualsNoCase(lineKey, key)) {
+        found.keyLine = i;
+        return found;
+      }
+    }
+  }
+  return found;
+}
+
+std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const {
+  const Found found = Find(section, key);
+  std::string_view value = defaultValue;
+  if (found.keyLine != npos) {
+    std::string_view lineKey;
+    KeyOf(lines_[found.keyLine].text, lineKey, value);
+    value = TrimBlanks(value);
+    if (value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back())
+      value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value.substr(0, kMaxValueLength));
+}
+
+std::string ProfileFile::NewLineEnd() const {
+  for (const Line& line : lines_)
+    if (!line.end.empty()) return line.end;
+  return "\n";
+}
+
+void ProfileFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+  const std::string text = std::string(key) + "=" + QuoteIfNeeded(OneLine(value));
+  const Found found = Find(section, key);
+  const std::string end = NewLineEnd();
+  dirty_ = true;
+  if (found.keyLine != npos) {
+    lines_[found.keyLine].text = text;
+    return;
+  }
+  if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
+  if (found.sectionLine == npos) {
+    lines_.push_back({"[" + std::string(section) + "]", end});
+    lines_.push_back({text, end});
+    return;
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(found.insertAt), Line{text, end});
+}
+
+std::string ProfileFile::Text() const {
+  std::string out;
+  for (const Line& line : lines_) out += line.text + line.end;
+  return out;
+}
+
+void ProfileFile::Close() {
+  if (!dirty_) return;
+  if (!ReplaceFileAtomically(path_, Text())) throw EWriteError(path_);
+  dirty_ = false;
+}
+
+}  // namespace kesto

@@ -1,0 +1,83 @@
+// The refresh cycle and the automatic memory optimisation that hangs off it.
+#include <cstdio>
+
+#include "core/main_form.h"
+
+namespace kesto {
+namespace {
+constexpr std::int64_t kMegabyte = 1048576;
+constexpr int kDefragGuardMs = 60000;
+}  // namespace
+
+// A step that fails must not end the cycle: the probe's timer has to be
+// started again at its end, or the gadget would stop measuring for good.
+void TMainForm::RunCycleStep(const char* step, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kestomon: refresh step %s failed: %s\n", step, error.what());
+  }
+}
+
+void TMainForm::SystemProbeRefreshed() {
+  probe_->SetAutoRefresh(false);
+
+  if (network_.NetSpeedNeeded) RunCycleStep("SampleNetwork", [this] {
+      Note("SampleNetwork");
+      network_.SampleNetwork();
+    });
+
+  if (isVisible()) {
+    try {
+      UpdateMeters();
+    } catch (...) {
+      // A meter that cannot be drawn is left as it was.
+    }
+    RunCycleStep("UpdateBarsAndGraphs", [this] { UpdateBarsAndGraphs(); });
+  }
+
+  if (State.TrayInfo != 0) RunCycleStep("TrayNumber", [this] {
+      MakeTrayText();
+      DrawTrayNumber();
+    });
+
+  RunCycleStep("AutomaticDefrag", [this] { CheckAutomaticDefrag(); });
+
+  probe_->SetAutoRefresh(true);
+}
+
+bool TMainForm::CpuTooBusy() const {
+  return State.ChkAutoCPU && probe_->Kernel().CPUUsage >= State.AutoCPU;
+}
+
+void TMainForm::CheckAutomaticDefrag() {
+  if (!State.ChkAutoMem || defragGuardTimer_ != nullptr) return;
+  if (probe_->Memory().PhysicalFree / kMegabyte > State.AutoMem) return;
+  if (CpuTooBusy()) return;
+  Click(menu_.NSetValue);
+  StartDefragGuard();
+}
+
+void TMainForm::StartDefragGuard() {
+  defragGuardTimer_ = new QTimer(this);
+  QObject::connect(defragGuardTimer_, &QTimer::timeout, this, [this] { DefragGuardTimerTimer(); });
+  defragGuardTimer_->start(kDefragGuardMs);
+}
+
+void TMainForm::DefragGuardTimerTimer() {
+  if (!CpuTooBusy()) Click(menu_.NSetValue);
+  if (defragGuardTimer_ != nullptr) {
+    defragGuardTimer_->stop();
+    // This may run inside the timer's own signal: delete it once that returns.
+    defragGuardTimer_->deleteLater();
+    defragGuardTimer_ = nullptr;
+  }
+}
+
+void TMainForm::PeriodicDefragTimerTimer() {
+  if (defragGuardTimer_ != nullptr || CpuTooBusy()) return;
+  Click(menu_.NSetValue);
+  StartDefragGuard();
+}
+
+}  // namespace kesto

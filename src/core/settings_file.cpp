@@ -1,0 +1,33 @@
+#include "core/settings_file.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kesto {
+
+std::string SettingsPathFor(const std::string& programPath) {
+  const std::filesystem::path program(programPath);
+  const std::string folder = program.parent_path().string();
+  if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return programPath + ".ini";
+
+  std::string config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+    config = xdg;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    config = std::string(home) + "/.config";
+  } else {
+    config = "/tmp";
+  }
+  return config + "/kestomon/kestomon.ini";
+}
+
+void SettingsFile::Close() {
+  // When the settings live in the config folder, it may not exist yet.
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(file_.Path()).parent_path(), ignored);
+  file_.Close();
+}
+
+}  // namespace kesto

@@ -1,0 +1,42 @@
+#pragma once
+// The one pop-up menu of the program, shared by the skin and the tray icon.
+// Every entry is a named QAction; its tag is kept as the action's data.
+#include <QAction>
+#include <QMenu>
+
+#include <array>
+
+namespace kesto {
+
+struct TrayMenu {
+  explicit TrayMenu(QWidget* owner);
+
+  QMenu* menu = nullptr;
+  QAction* NAbout = nullptr;
+  QAction* NTime = nullptr;
+  QAction* NTCP = nullptr;
+  QMenu* NTransParent = nullptr;
+  QMenu* NTray = nullptr;
+  QMenu* NDefrag = nullptr;
+  QMenu* NSkin = nullptr;
+  QAction* NSet = nullptr;
+  QAction* NSnap = nullptr;
+  QAction* NTop = nullptr;
+  QAction* NShow = nullptr;
+  QAction* NExit = nullptr;
+
+  std::array<QAction*, 10> transparency{};  // N01, N101 ... N901: tags 0..90
+  std::array<QAction*, 11> tray{};          // N3, NSys, ... N9 in menu order
+  std::array<QAction*, 10> defragPercent{}; // NDefrag10 ... NDefrag100
+  QAction* NSetValue = nullptr;
+  QAction* NSys = nullptr;
+  QAction* NUser = nullptr;
+  QAction* NGDI = nullptr;
+};
+
+int TagOf(const QAction* action);
+
+// Clicks an entry from code: nothing happens while the entry is disabled.
+void Click(QAction* action);
+
+}  // namespace kesto
