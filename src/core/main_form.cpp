@@ -78,7 +78,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
 TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::Note(const char* step) {
-  if (Trace != nullptr) Trace->emplace_back(step);
+  if (env_.trace != nullptr) env_.trace->emplace_back(step);
 }
 
 void TMainForm::ShowException(const std::exception& error) {

@@ -29,6 +29,9 @@ struct MainFormEnvironment {
   std::unique_ptr<InterfaceSource> interfaces;
   MessageBoxes* messageBoxes = nullptr;  // not owned
   std::function<void()> terminate;       // ends the message loop
+  // Steps that later parts of the program fill in record their names here
+  // (when set), so that the order of the calls can be checked.
+  std::vector<std::string>* trace = nullptr;
 };
 
 class TMainForm : public QWidget {
@@ -68,9 +71,6 @@ class TMainForm : public QWidget {
   // Shows an error the way the application's default handler does.
   void ShowException(const std::exception& error);
 
-  // Steps that later parts of the program fill in. Each records its name in
-  // `Trace` (when set) so that the order of the calls can be checked.
-  std::vector<std::string>* Trace = nullptr;
   std::function<void(int megabytes)> RunDefrag;  // the memory optimiser
 
  protected:

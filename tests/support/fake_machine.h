@@ -12,6 +12,8 @@ struct FakeMachineState {
   std::optional<MemoryStatus> memory = MemoryStatus{};
   std::deque<std::optional<CpuTimes>> cpu;
   std::optional<CpuTimes> lastCpu = CpuTimes{};
+  // When the script is used up, each read moves the counters on by this much.
+  std::optional<CpuTimes> step;
   int processors = 1;
   int cpuReads = 0;
 };
@@ -25,6 +27,9 @@ class FakeMachine final : public MachineSource {
     if (!state_->cpu.empty()) {
       state_->lastCpu = state_->cpu.front();
       state_->cpu.pop_front();
+    } else if (state_->step && state_->lastCpu) {
+      state_->lastCpu->idle += state_->step->idle;
+      state_->lastCpu->elapsed += state_->step->elapsed;
     }
     return state_->lastCpu;
   }

@@ -1,0 +1,59 @@
+#pragma once
+// A main window on fake machine figures, a settings file in a temp folder and
+// scripted message boxes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/main_form.h"
+#include "support/fake_interfaces.h"
+#include "support/fake_machine.h"
+#include "support/temp_dir.h"
+
+namespace kesto::test {
+
+struct MainFormFixture : ::testing::Test {
+  TempDir dir;
+  std::shared_ptr<FakeMachineState> machine = std::make_shared<FakeMachineState>();
+  std::shared_ptr<FakeInterfaceState> interfaces = std::make_shared<FakeInterfaceState>();
+  ScriptedMessageBoxes boxes;
+  std::vector<std::string> trace;  // the inert steps, recorded when traceSteps is set
+  bool traceSteps = false;
+  std::unique_ptr<TMainForm> form;
+  int defrags = 0;
+  int terminated = 0;
+
+  MainFormFixture() {
+    machine->memory = MemoryMB(4096, 2048);
+    // CPU counters that move 1000 ticks per sample with 20 % idle: 80 % busy.
+    SetCpuUsage(80);
+  }
+
+  std::string SettingsPath() const { return dir.File("kestomon.ini"); }
+  void Settings(const std::string& keys) { dir.Write("kestomon.ini", "[Kestomon]\n" + keys); }
+
+  // Every following sample reports this CPU usage.
+  void SetCpuUsage(int percent) { machine->step = CpuTimes{std::uint64_t(10 * (100 - percent)), 1000}; }
+
+  void Start() {
+    MainFormEnvironment env;
+    env.programFolder = dir.Path() + "/";
+    env.settingsPath = SettingsPath();
+    env.machine = std::make_unique<FakeMachine>(machine);
+    env.interfaces = std::make_unique<FakeInterfaces>(interfaces);
+    env.messageBoxes = &boxes;
+    env.terminate = [this] { ++terminated; };
+    if (traceSteps) env.trace = &trace;
+    form = std::make_unique<TMainForm>(std::move(env));
+    form->RunDefrag = [this](int) { ++defrags; };
+    defrags = 0;
+    form->SystemProbe().ProcessMessages = nullptr;
+  }
+
+  // One probe measurement and the refresh cycle after it.
+  void Cycle() { form->SystemProbe().Refresh(); }
+
+  void Stop() { form.reset(); }
+};
+
+}  // namespace kesto::test

@@ -1,0 +1,207 @@
+#include <QWindow>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/profile_file.h"
+#include "main_form_fixture.h"
+
+namespace kesto {
+namespace {
+
+using test::MainFormFixture;
+
+using StartUp = MainFormFixture;
+
+TEST_F(StartUp, EmptySettingsFileGivesTheDefaults) {
+  Settings("");
+  Start();
+  ASSERT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(form->SkinPath(), dir.Path() + "/skin/default/default.xml");
+  EXPECT_EQ(form->SystemProbe().RefreshInterval(), 2000);
+  EXPECT_EQ(form->pos(), QPoint(100, 100));
+  EXPECT_TRUE(form->AlwaysOnTop());
+  EXPECT_FALSE(form->SnapActive());
+  EXPECT_EQ(form->State.TransParency, 0);
+  EXPECT_TRUE(form->Menu().transparency[0]->isChecked());
+  EXPECT_EQ(form->State.TrayInfo, 0);
+  EXPECT_TRUE(form->Menu().tray[0]->isChecked());
+  EXPECT_EQ(form->State.NumColor, clBlue);
+  EXPECT_EQ(form->State.DefragValue, 8);
+  EXPECT_FALSE(form->State.ChkAutoMem);
+  EXPECT_EQ(form->PeriodicDefragTimer(), nullptr);
+  EXPECT_EQ(form->Network().NetworkDevice, -1);  // no interfaces to choose from
+  EXPECT_EQ(form->State.MailInterval, 600);
+  EXPECT_EQ(form->State.MailPort, "110");
+  EXPECT_EQ(form->State.MailCount, -1);
+  EXPECT_EQ(form->State.TotalMemoryMB, 4096);
+  EXPECT_EQ(form->Menu().NSetValue->text().toStdString(), "設定値(8MB)");
+  // This platform has no resource meters to show in the tray.
+  EXPECT_FALSE(form->Menu().NSys->isEnabled());
+  EXPECT_FALSE(form->Menu().NGDI->isEnabled());
+  EXPECT_FALSE(form->StartupFailed());
+}
+
+TEST_F(StartUp, SavedValuesAreApplied) {
+  Settings(
+      "RefreshInterval=500\nFormX=-40\nFormY=5000\nTrayInfo=6\nDefragValue=64\nNumColor=$0080FF00\n"
+      "TransParency=30\nSnap=1\nAlwaysOnTop=0\nHKWindow=Ctrl+Alt+W\nHKTime=^F4\nChkAutoMem=1\nAutoMem=100\n"
+      "ChkAutoTime=1\nAutoTime=30\nSkin=skin\\mini\\mini.xml\nMailCheckTime=2\n");
+  Start();
+  ASSERT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(form->SystemProbe().RefreshInterval(), 500);
+  // Positions off the screen are applied as they are.
+  EXPECT_EQ(form->pos(), QPoint(-40, 5000));
+  EXPECT_EQ(form->State.TrayInfo, 6);
+  EXPECT_TRUE(form->Menu().tray[7]->isChecked());  // "スワップ率" sits at position 7
+  EXPECT_EQ(std::count_if(form->Menu().tray.begin(), form->Menu().tray.end(),
+                          [](QAction* a) { return a->isChecked(); }),
+            1);
+  EXPECT_EQ(form->State.DefragValue, 64);
+  EXPECT_EQ(form->State.NumColor, RGBColor(0, 255, 128));
+  EXPECT_TRUE(form->Menu().transparency[3]->isChecked());
+  EXPECT_TRUE(form->SnapActive());
+  EXPECT_FALSE(form->AlwaysOnTop());
+  EXPECT_EQ(form->HotKey(1), scCtrl | scAlt | 'W');
+  EXPECT_EQ(form->HotKey(4), scCtrl | 0x73);
+  EXPECT_EQ(form->HotKey(2), 0);
+  EXPECT_TRUE(form->State.ChkAutoMem);
+  EXPECT_EQ(form->State.AutoMem, 100);
+  ASSERT_NE(form->PeriodicDefragTimer(), nullptr);
+  EXPECT_EQ(form->PeriodicDefragTimer()->interval(), 30 * 60000);
+  EXPECT_TRUE(form->PeriodicDefragTimer()->isActive());
+  EXPECT_EQ(form->SkinPath(), dir.Path() + "/skin/mini/mini.xml");
+  EXPECT_EQ(form->State.MailInterval, 120);
+}
+
+TEST_F(StartUp, FlagsFollowTheirOwnRule) {
+  Settings("Snap=yes\nAlwaysOnTop=yes\n");
+  Start();
+  EXPECT_FALSE(form->SnapActive()) << "only \"1\" turns snapping on";
+  EXPECT_TRUE(form->AlwaysOnTop()) << "only \"0\" turns always-on-top off";
+}
+
+TEST_F(StartUp, PeriodOfZeroMinutesCreatesATimerThatNeverFires) {
+  Settings("ChkAutoTime=1\nAutoTime=0\n");
+  Start();
+  ASSERT_NE(form->PeriodicDefragTimer(), nullptr);
+  EXPECT_FALSE(form->PeriodicDefragTimer()->isActive());
+}
+
+TEST_F(StartUp, HandEditedOutOfRangeValuesAreSafe) {
+  Settings("TrayInfo=42\nTransParency=150\n");
+  Start();
+  EXPECT_EQ(form->State.TrayInfo, 0);
+  EXPECT_TRUE(form->Menu().tray[0]->isChecked());
+  EXPECT_EQ(form->State.TransParency, 0);
+  EXPECT_TRUE(form->Menu().transparency[0]->isChecked());
+}
+
+TEST_F(StartUp, NonIntegerValueShowsTheErrorAndSkipsTheRest) {
+  Settings("RefreshInterval=fast\nFormX=300\nTrayInfo=4\n");
+  Start();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "'fast' は有効な整数値ではありません");
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+  EXPECT_TRUE(form->StartupFailed());
+  EXPECT_EQ(form->pos(), QPoint(0, 0)) << "keys after the bad one are not applied";
+  EXPECT_EQ(form->State.TrayInfo, 0);
+  // The window still appears.
+  form->show();
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(StartUp, OrderOfTheSteps) {
+  Settings("TrayInfo=4\nTransParency=20\n");
+  traceSteps = true;
+  Start();
+  const std::vector<std::string> expected = {
+      "LoadSkin",           // the skin key comes early among the settings
+      "RegisterHotKey",     "RegisterHotKey", "RegisterHotKey", "RegisterHotKey",
+      "ApplyTransparency",  // the saved transparency
+      "MakeTrayText",       "DrawTrayNumber",  // the tray choice refreshes the probe at once
+      "SampleNetwork",      // the first network sample ends the start-up
+  };
+  EXPECT_EQ(trace, expected);
+}
+
+struct InterfaceCase {
+  const char* name;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> addresses;  // index, address
+  std::int32_t chosen;
+};
+
+TEST_F(StartUp, ChoosesTheNetworkInterface) {
+  using test::Ipv4;
+  const InterfaceCase cases[] = {
+      {"10.0.0.5 is taken", {{1, Ipv4(127, 0, 0, 1)}, {2, Ipv4(10, 0, 0, 5)}}, 1},
+      {"192.x, 127.x and 0.0.x.x are skipped",
+       {{1, Ipv4(192, 168, 0, 2)}, {2, Ipv4(127, 0, 0, 1)}, {3, Ipv4(0, 0, 0, 0)}},
+       -1},
+      {"0.1.x.x is not unset", {{1, Ipv4(0, 1, 0, 0)}}, 0},
+      {"no address row is taken", {{9, Ipv4(10, 0, 0, 1)}}, 0},
+  };
+  for (const InterfaceCase& c : cases) {
+    interfaces->interfaces = std::vector<TMibIfRow>{};
+    interfaces->addresses.clear();
+    for (std::size_t i = 0; i < c.addresses.size(); ++i) {
+      interfaces->interfaces->push_back(TMibIfRow{static_cast<std::uint32_t>(i + 1), "if", 0, 0});
+      interfaces->addresses.push_back(TMibIpAddrRow{c.addresses[i].second, c.addresses[i].first});
+    }
+    Settings("");
+    Start();
+    EXPECT_EQ(form->Network().NetworkDevice, c.chosen) << c.name;
+    Stop();
+  }
+}
+
+TEST_F(StartUp, SavedNetworkDeviceIsNotChosenAgain) {
+  interfaces->interfaces = std::vector<TMibIfRow>{{1, "eth0", 0, 0}};
+  interfaces->addresses = {{test::Ipv4(10, 0, 0, 5), 1}};
+  Settings("NetworkDevice=3\n");
+  Start();
+  EXPECT_EQ(form->Network().NetworkDevice, 3);
+}
+
+using Shutdown = MainFormFixture;
+
+TEST_F(Shutdown, WritesTheWindowKeysInOrder) {
+  Start();
+  form->move(321, 123);
+  Stop();
+  EXPECT_EQ(dir.Read("kestomon.ini"),
+            "[Kestomon]\nFormX=321\nFormY=123\nTrayInfo=0\nTransParency=0\nSnap=0\n"
+            "Skin=skin/default/default.xml\nAlwaysOnTop=1\n");
+}
+
+TEST_F(Shutdown, KeepsTheOtherKeys) {
+  Settings("MailHost=pop.example\nTrayInfo=6\n; a comment\n");
+  Start();
+  Stop();
+  const ProfileFile file(SettingsPath());
+  EXPECT_EQ(file.ReadString("Kestomon", "MailHost", ""), "pop.example");
+  EXPECT_EQ(file.ReadString("Kestomon", "TrayInfo", ""), "6");
+  EXPECT_NE(dir.Read("kestomon.ini").find("; a comment\n"), std::string::npos);
+}
+
+TEST_F(Shutdown, TrayChoiceSurvivesARestart) {
+  Start();
+  form->Menu().tray[7]->trigger();  // "スワップ率"
+  EXPECT_EQ(form->State.TrayInfo, 6);
+  Stop();
+  Start();
+  EXPECT_EQ(form->State.TrayInfo, 6);
+  EXPECT_TRUE(form->Menu().tray[7]->isChecked());
+}
+
+TEST_F(Shutdown, WriteFailureIsShownAndTheProgramStillEnds) {
+  Start();
+  // A folder where the file should be makes the replacement fail.
+  std::filesystem::create_directory(SettingsPath());
+  Stop();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, SettingsPath() + " に書き込めません");
+}
+
+}  // namespace
+}  // namespace kesto

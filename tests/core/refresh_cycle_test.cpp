@@ -1,0 +1,161 @@
+#include <QTest>
+
+#include "main_form_fixture.h"
+
+namespace kesto {
+namespace {
+
+using AutomaticDefrag = test::MainFormFixture;
+
+constexpr std::uint64_t kMB = 1048576;
+
+TEST_F(AutomaticDefrag, FreeMemoryThreshold) {
+  struct Case {
+    const char* name;
+    std::uint64_t freeBytes;
+    int defrags;
+  } cases[] = {
+      {"10 MB exactly runs", 10 * kMB, 1},
+      {"just under 11 MB is still 10 MB and runs", 11 * kMB - 1, 1},
+      {"11 MB does not run", 11 * kMB, 0},
+  };
+  for (const Case& c : cases) {
+    machine->memory->physicalFree = 2048 * kMB;
+    Settings("ChkAutoMem=1\nAutoMem=10\n");
+    Start();
+    machine->memory->physicalFree = c.freeBytes;
+    Cycle();
+    EXPECT_EQ(defrags, c.defrags) << c.name;
+    EXPECT_EQ(form->DefragGuardTimer() != nullptr, c.defrags == 1) << c.name;
+    Stop();
+  }
+}
+
+TEST_F(AutomaticDefrag, BusyProcessorSuppressesIt) {
+  struct Case {
+    int cpu;
+    int defrags;
+  } cases[] = {{80, 0}, {79, 1}, {100, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    machine->memory->physicalFree = 2048 * kMB;
+    Settings("ChkAutoMem=1\nAutoMem=10\nChkAutoCPU=1\nAutoCPU=80\n");
+    SetCpuUsage(c.cpu);
+    Start();
+    machine->memory->physicalFree = 5 * kMB;
+    Cycle();
+    EXPECT_EQ(form->SystemProbe().Kernel().CPUUsage, c.cpu);
+    EXPECT_EQ(defrags, c.defrags) << "CPU " << c.cpu;
+    Stop();
+  }
+}
+
+TEST_F(AutomaticDefrag, GuardWaitsAMinuteThenRunsOnceMore) {
+  Settings("ChkAutoMem=1\nAutoMem=10\n");
+  Start();
+  machine->memory->physicalFree = 5 * kMB;
+  Cycle();
+  ASSERT_EQ(defrags, 1);
+  ASSERT_NE(form->DefragGuardTimer(), nullptr);
+  EXPECT_EQ(form->DefragGuardTimer()->interval(), 60000);
+  EXPECT_TRUE(form->DefragGuardTimer()->isActive());
+  // Guarded: neither the cycle nor the periodic timer starts another one.
+  Cycle();
+  Cycle();
+  form->PeriodicDefragTimerTimer();
+  EXPECT_EQ(defrags, 1);
+  // After the minute, exactly one more, and the trigger is armed again.
+  form->DefragGuardTimerTimer();
+  EXPECT_EQ(defrags, 2);
+  EXPECT_EQ(form->DefragGuardTimer(), nullptr);
+  Cycle();
+  EXPECT_EQ(defrags, 3);
+}
+
+TEST_F(AutomaticDefrag, GuardSkipsItsRunWhileTheProcessorIsBusy) {
+  Settings("ChkAutoMem=1\nAutoMem=10\nChkAutoCPU=1\nAutoCPU=50\n");
+  SetCpuUsage(10);
+  Start();
+  machine->memory->physicalFree = 5 * kMB;
+  Cycle();
+  ASSERT_EQ(defrags, 1);
+  SetCpuUsage(90);
+  Cycle();
+  form->DefragGuardTimerTimer();
+  EXPECT_EQ(defrags, 1);
+  EXPECT_EQ(form->DefragGuardTimer(), nullptr);
+}
+
+TEST_F(AutomaticDefrag, PeriodicTimerStartsOneAndTheGuard) {
+  Settings("ChkAutoTime=1\nAutoTime=30\n");
+  Start();
+  form->PeriodicDefragTimerTimer();
+  EXPECT_EQ(defrags, 1);
+  EXPECT_NE(form->DefragGuardTimer(), nullptr);
+  form->PeriodicDefragTimerTimer();
+  EXPECT_EQ(defrags, 1);
+}
+
+TEST_F(AutomaticDefrag, DisabledEntryBlocksIt) {
+  Settings("ChkAutoMem=1\nAutoMem=10\n");
+  Start();
+  form->Menu().NSetValue->setEnabled(false);
+  machine->memory->physicalFree = 5 * kMB;
+  Cycle();
+  EXPECT_EQ(defrags, 0);
+}
+
+TEST_F(AutomaticDefrag, GuardTimerReallyFires) {
+  Settings("ChkAutoMem=1\nAutoMem=10\n");
+  Start();
+  machine->memory->physicalFree = 5 * kMB;
+  Cycle();
+  ASSERT_NE(form->DefragGuardTimer(), nullptr);
+  form->DefragGuardTimer()->setInterval(5);
+  QTRY_COMPARE_WITH_TIMEOUT(form->DefragGuardTimer(), nullptr, 2000);
+  EXPECT_EQ(defrags, 2);
+}
+
+using RefreshCycle = test::MainFormFixture;
+
+TEST_F(RefreshCycle, HiddenWindowSkipsTheWidgetsButNotTheTrayOrTheOptimiser) {
+  Settings("TrayInfo=4\nChkAutoMem=1\nAutoMem=10\n");
+  traceSteps = true;
+  Start();
+  machine->memory->physicalFree = 5 * kMB;
+
+  trace.clear();
+  form->show();
+  Cycle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"UpdateMeters", "UpdateBarsAndGraphs", "MakeTrayText",
+                                             "DrawTrayNumber", "NSetValueClick"}));
+  trace.clear();
+  form->hide();
+  form->DefragGuardTimerTimer();
+  trace.clear();
+  Cycle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"MakeTrayText", "DrawTrayNumber", "NSetValueClick"}));
+}
+
+TEST_F(RefreshCycle, ProbeTimerRunsAgainAfterEveryCycle) {
+  Start();
+  form->SystemProbe().SetAutoRefresh(true);
+  bool timerStoppedDuringCycle = false;
+  form->RunDefrag = [&](int) { timerStoppedDuringCycle = !form->SystemProbe().TimerActive(); };
+  form->State.ChkAutoMem = true;
+  form->State.AutoMem = 1 << 30;
+  Cycle();
+  EXPECT_TRUE(timerStoppedDuringCycle);
+  EXPECT_TRUE(form->SystemProbe().TimerActive());
+}
+
+TEST_F(RefreshCycle, FailingStepStillRestartsTheProbeTimer) {
+  Start();
+  form->State.ChkAutoMem = true;
+  form->State.AutoMem = 1 << 30;
+  form->RunDefrag = [](int) { throw std::runtime_error("refused"); };
+  Cycle();
+  EXPECT_TRUE(form->SystemProbe().TimerActive());
+}
+
+}  // namespace
+}  // namespace kesto
