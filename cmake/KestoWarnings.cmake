@@ -2,7 +2,10 @@
 add_library(kesto_options INTERFACE)
 target_compile_options(kesto_options INTERFACE
   -Wall -Wextra -Wpedantic -Werror
-  -Wno-error=deprecated-declarations)
+  -Wno-error=deprecated-declarations
+  # GCC 12 reports impossible overlaps in std::string assignments at -O3 (a
+  # known false positive of its -Wrestrict); the check is kept for clang.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(KESTO_SANITIZE)
   target_compile_options(kesto_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

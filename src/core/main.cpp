@@ -8,6 +8,7 @@
 #include "core/single_instance.h"
 
 int main(int argc, char* argv[]) {
+  kesto::CatchQuitSignals();
   kesto::SingleInstance instance;
   if (!instance.Acquire()) return 0;  // another gadget runs: end without a word
 
@@ -26,7 +27,7 @@ int main(int argc, char* argv[]) {
 
   auto form = std::make_unique<kesto::TMainForm>(std::move(environment));
   form->show();
-  const int result = QApplication::exec();
+  const int result = kesto::QuitSignalled() ? 0 : QApplication::exec();
   instance.Release();
   form.reset();  // saves the window's settings
   return result;

@@ -132,7 +132,7 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     }
     if (!line.text.empty() && line.text.back() == '\r') {
       line.text.pop_back();
-      line.end = "\r" + line.end;
+      line.end = line.end.empty() ? "\r" : "\r\n";
     }
     lines_.push_back(std::move(line));
   }

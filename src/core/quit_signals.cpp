@@ -10,6 +10,7 @@
 namespace kesto {
 namespace {
 int gSignalPipe[2] = {-1, -1};
+bool gSignalled = false;
 
 void OnSignal(int) {
   const char byte = 1;
@@ -17,16 +18,9 @@ void OnSignal(int) {
 }
 }  // namespace
 
-void QuitApplicationOnSignals() {
+void CatchQuitSignals() {
   if (gSignalPipe[0] >= 0) return;
   if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(notifier, &QSocketNotifier::activated, [] {
-    char drain[16];
-    while (::read(gSignalPipe[0], drain, sizeof drain) > 0) {
-    }
-    QCoreApplication::quit();
-  });
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -34,5 +28,21 @@ void QuitApplicationOnSignals() {
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGINT, &action, nullptr);
 }
+
+void QuitApplicationOnSignals() {
+  if (gSignalPipe[0] < 0) CatchQuitSignals();
+  if (gSignalPipe[0] < 0) return;
+  // A signal caught before now waits in the pipe, so the notifier sees it too.
+  auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    char drain[16];
+    while (::read(gSignalPipe[0], drain, sizeof drain) > 0) {
+    }
+    gSignalled = true;
+    QCoreApplication::quit();
+  });
+}
+
+bool QuitSignalled() { return gSignalled; }
 
 }  // namespace kesto
