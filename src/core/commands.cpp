@@ -1,8 +1,11 @@
-// The handlers of the pop-up menu's entries.
+// The handlers of the pop-up menu's entries, the skin buttons' command words
+// and the global hot keys. Buttons and hot keys click menu entries, so a
+// disabled entry blocks them too.
 #include <QCoreApplication>
 #include <QWindow>
 
 #include "core/main_form.h"
+#include "core/text_util.h"
 
 namespace kesto {
 
@@ -11,8 +14,16 @@ void TMainForm::NTrayChange(QAction* entry) {
   State.TrayInfo = TagOf(entry);
   entry->setChecked(true);
   if (State.TrayInfo == 0) SetApplicationIcon();
-  // Which skin meters show the mail count is known once skins are loaded.
-  State.MailNeeded = State.TrayInfo == 10;
+  if (State.TrayInfo == 10) {
+    State.MailNeeded = true;
+    if (MailReady()) {
+      SetMailCheckTime(State.MailInterval);
+      CheckMail();
+    }
+  } else {
+    State.MailNeeded = SkinShowsMail();
+    if (!State.MailNeeded) SetMailCheckTime(0);
+  }
   probe_->Refresh();
 }
 
@@ -25,6 +36,7 @@ void TMainForm::NSetTransParent(QAction* entry) {
 
 // Checkable entries have already toggled their check mark when they trigger.
 void TMainForm::NSnapClick() { Note("NSnapClick"); }
+
 void TMainForm::NTopClick() {
   Note("NTopClick");
   const bool on = menu_.NTop->isChecked();
@@ -50,6 +62,26 @@ void TMainForm::NSetValueClick() {
   if (RunDefrag) RunDefrag(State.DefragValue);
 }
 
+void TMainForm::NAboutClick() { OpenAboutBox(); }
+
+// The entry stays disabled until the time query has ended, so a second click,
+// button or hot key meanwhile does nothing.
+void TMainForm::NTimeClick() {
+  menu_.NTime->setEnabled(false);
+  StartTimeQuery(State.SNTPServer);
+}
+
+void TMainForm::NTCPClick() { OpenTcpList(); }
+
+void TMainForm::NSetClick() {
+  if (periodicDefragTimer_ != nullptr) {
+    periodicDefragTimer_->stop();
+    delete periodicDefragTimer_;
+    periodicDefragTimer_ = nullptr;
+  }
+  OpenSettings();
+}
+
 void TMainForm::UpdateDefragCaptions() {
   const std::int64_t total = State.TotalMemoryMB;
   for (int i = 1; i <= 10; ++i) {
@@ -57,6 +89,40 @@ void TMainForm::UpdateDefragCaptions() {
     menu_.defragPercent[static_cast<std::size_t>(i - 1)]->setText(QString::fromStdString(caption));
   }
   menu_.NSetValue->setText(QString::fromStdString("設定値(" + std::to_string(State.DefragValue) + "MB)"));
+}
+
+void TMainForm::RunButtonAction(const std::string& action) {
+  // Only the command words are compared without case: a command line keeps
+  // its letters, because paths and addresses here are case-sensitive.
+  const std::string word = ToLowerAscii(action);
+  if (word == "exit") {
+    NExitClick();
+  } else if (word == "hide") {
+    NShowClick();
+  } else if (word == "defrag") {
+    Click(menu_.NSetValue);
+  } else if (word == "settime") {
+    Click(menu_.NTime);
+  } else if (word == "tcpwindow") {
+    Click(menu_.NTCP);
+  } else if (word == "settingwindow") {
+    Click(menu_.NSet);
+  } else if (env_.startProcess) {
+    env_.startProcess(action);  // a command that cannot start is ignored
+  }
+}
+
+void TMainForm::HookHotKeyHotKey(int id) {
+  switch (id) {
+    case 1: NShowClick(); break;
+    case 2:
+      // Straight to the optimiser, not through the menu entry.
+      if (RunDefrag) RunDefrag(State.DefragValue);
+      break;
+    case 3: Click(menu_.NTCP); break;
+    case 4: Click(menu_.NTime); break;
+    default: break;
+  }
 }
 
 }  // namespace kesto

@@ -1,5 +1,6 @@
 // Program entry: one gadget per user, the main window, the message loop.
 #include <QApplication>
+#include <QProcess>
 
 #include "core/main_form.h"
 #include "core/program_paths.h"
@@ -24,6 +25,13 @@ int main(int argc, char* argv[]) {
   environment.machine = kesto::CreatePlatformMachineSource();
   environment.interfaces = kesto::CreatePlatformInterfaceSource();
   environment.messageBoxes = &messageBoxes;
+  environment.startProcess = [](const std::string& commandLine) {
+    // Split like a shell would, but start the program itself: no shell runs.
+    QStringList words = QProcess::splitCommand(QString::fromStdString(commandLine));
+    if (words.isEmpty()) return false;
+    const QString program = words.takeFirst();
+    return QProcess::startDetached(program, words);
+  };
 
   auto form = std::make_unique<kesto::TMainForm>(std::move(environment));
   form->show();

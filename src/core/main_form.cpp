@@ -52,6 +52,10 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   QObject::connect(menu_.NTop, &QAction::triggered, this, [this] { NTopClick(); });
   QObject::connect(menu_.NShow, &QAction::triggered, this, [this] { NShowClick(); });
   QObject::connect(menu_.NExit, &QAction::triggered, this, [this] { NExitClick(); });
+  QObject::connect(menu_.NAbout, &QAction::triggered, this, [this] { NAboutClick(); });
+  QObject::connect(menu_.NTime, &QAction::triggered, this, [this] { NTimeClick(); });
+  QObject::connect(menu_.NTCP, &QAction::triggered, this, [this] { NTCPClick(); });
+  QObject::connect(menu_.NSet, &QAction::triggered, this, [this] { NSetClick(); });
   for (QAction* entry : menu_.tray)
     QObject::connect(entry, &QAction::triggered, this, [this, entry] { NTrayChange(entry); });
   for (QAction* entry : menu_.transparency)
@@ -230,6 +234,13 @@ void TMainForm::RegisterHotKey(int id, ShortCut shortCut) {
   hotKeys_[id - 1] = shortCut;
 }
 void TMainForm::SetApplicationIcon() { Note("SetApplicationIcon"); }
+bool TMainForm::SkinShowsMail() const { return false; }
+void TMainForm::SetMailCheckTime(int) { Note("SetMailCheckTime"); }
+void TMainForm::CheckMail() { Note("CheckMail"); }
+void TMainForm::StartTimeQuery(const std::string&) { Note("StartTimeQuery"); }
+void TMainForm::OpenAboutBox() { Note("OpenAboutBox"); }
+void TMainForm::OpenTcpList() { Note("OpenTcpList"); }
+void TMainForm::OpenSettings() { Note("OpenSettings"); }
 std::string TMainForm::DecryptText(const std::string& text) { return text; }
 
 }  // namespace kesto

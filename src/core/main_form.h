@@ -29,6 +29,8 @@ struct MainFormEnvironment {
   std::unique_ptr<InterfaceSource> interfaces;
   MessageBoxes* messageBoxes = nullptr;  // not owned
   std::function<void()> terminate;       // ends the message loop
+  // Starts a command line as a detached process; false when it cannot.
+  std::function<bool(const std::string& commandLine)> startProcess;
   // Steps that later parts of the program fill in record their names here
   // (when set), so that the order of the calls can be checked.
   std::vector<std::string>* trace = nullptr;
@@ -66,7 +68,14 @@ class TMainForm : public QWidget {
   void NShowClick();
   void NExitClick();
   void NSetValueClick();
+  void NAboutClick();
+  void NTimeClick();
+  void NTCPClick();
+  void NSetClick();
   void UpdateDefragCaptions();
+  // A skin button's command word, run when a mouse button is released on it.
+  void RunButtonAction(const std::string& action);
+  void HookHotKeyHotKey(int id);
 
   // Shows an error the way the application's default handler does.
   void ShowException(const std::exception& error);
@@ -100,6 +109,13 @@ class TMainForm : public QWidget {
   void ApplyTransparency();
   void RegisterHotKey(int id, ShortCut shortCut);
   void SetApplicationIcon();
+  bool SkinShowsMail() const;
+  void SetMailCheckTime(int seconds);
+  void CheckMail();
+  void StartTimeQuery(const std::string& host);
+  void OpenAboutBox();
+  void OpenTcpList();
+  void OpenSettings();
   std::string DecryptText(const std::string& text);
 
   MainFormEnvironment env_;

@@ -22,6 +22,7 @@ struct MainFormFixture : ::testing::Test {
   std::unique_ptr<TMainForm> form;
   int defrags = 0;
   int terminated = 0;
+  std::vector<std::string> started;  // command lines started as processes
 
   MainFormFixture() {
     machine->memory = MemoryMB(4096, 2048);
@@ -44,6 +45,10 @@ struct MainFormFixture : ::testing::Test {
     env.messageBoxes = &boxes;
     env.terminate = [this] { ++terminated; };
     if (traceSteps) env.trace = &trace;
+    env.startProcess = [this](const std::string& commandLine) {
+      started.push_back(commandLine);
+      return true;
+    };
     form = std::make_unique<TMainForm>(std::move(env));
     form->RunDefrag = [this](int) { ++defrags; };
     defrags = 0;

@@ -1,0 +1,144 @@
+#include <algorithm>
+
+#include "main_form_fixture.h"
+
+namespace kesto {
+namespace {
+
+struct Commands : test::MainFormFixture {
+  int Count(const std::string& step) const { return static_cast<int>(std::count(trace.begin(), trace.end(), step)); }
+  void StartTraced(const std::string& keys = "") {
+    Settings(keys);
+    traceSteps = true;
+    Start();
+    trace.clear();
+  }
+};
+
+TEST_F(Commands, ButtonWordsIgnoreCaseAndCommandLinesKeepIt) {
+  StartTraced();
+  form->show();
+  form->RunButtonAction("EXIT");
+  EXPECT_EQ(terminated, 1);
+  form->RunButtonAction("Hide");
+  EXPECT_FALSE(form->isVisible());
+  form->RunButtonAction("hide");
+  EXPECT_TRUE(form->isVisible());
+  form->RunButtonAction("DeFrag");
+  EXPECT_EQ(defrags, 1);
+  form->RunButtonAction("TcpWindow");
+  EXPECT_EQ(Count("OpenTcpList"), 1);
+  form->RunButtonAction("settingWINDOW");
+  EXPECT_EQ(Count("OpenSettings"), 1);
+  form->RunButtonAction("Settime");
+  EXPECT_EQ(Count("StartTimeQuery"), 1);
+  form->RunButtonAction("/opt/Tools/Run.SH --Flag 'Two Words'");
+  EXPECT_EQ(started, (std::vector<std::string>{"/opt/Tools/Run.SH --Flag 'Two Words'"}));
+}
+
+TEST_F(Commands, TimeQueryRunsOnceUntilItEnds) {
+  StartTraced("HKTime=Ctrl+T\n");
+  form->RunButtonAction("settime");
+  form->RunButtonAction("settime");
+  form->HookHotKeyHotKey(4);
+  Click(form->Menu().NTime);
+  EXPECT_EQ(Count("StartTimeQuery"), 1);
+  EXPECT_FALSE(form->Menu().NTime->isEnabled());
+}
+
+TEST_F(Commands, DisabledEntriesBlockTheirButtonsButNotTheDefragHotKey) {
+  StartTraced();
+  form->Menu().NSetValue->setEnabled(false);
+  form->Menu().NTCP->setEnabled(false);
+  form->RunButtonAction("defrag");
+  form->RunButtonAction("tcpwindow");
+  form->HookHotKeyHotKey(3);
+  EXPECT_EQ(defrags, 0);
+  EXPECT_EQ(Count("OpenTcpList"), 0);
+  form->HookHotKeyHotKey(2);  // the optimiser itself, not the menu entry
+  EXPECT_EQ(defrags, 1);
+}
+
+TEST_F(Commands, HotKeys) {
+  StartTraced();
+  form->show();
+  form->HookHotKeyHotKey(1);
+  EXPECT_FALSE(form->isVisible());
+  form->HookHotKeyHotKey(1);
+  EXPECT_TRUE(form->isVisible());
+  form->HookHotKeyHotKey(3);
+  EXPECT_EQ(Count("OpenTcpList"), 1);
+  form->HookHotKeyHotKey(5);
+  form->HookHotKeyHotKey(0);
+  EXPECT_EQ(Count("OpenTcpList"), 1);
+  EXPECT_EQ(defrags, 0);
+}
+
+TEST_F(Commands, TrayChoiceIsTheTagNotThePosition) {
+  StartTraced();
+  struct Case {
+    int position;
+    int tag;
+  } cases[] = {{7, 6}, {6, 9}, {8, 7}, {9, 8}, {4, 4}, {10, 10}, {0, 0}};
+  for (const Case& c : cases) {
+    form->Menu().tray[static_cast<std::size_t>(c.position)]->trigger();
+    EXPECT_EQ(form->State.TrayInfo, c.tag) << "position " << c.position;
+    EXPECT_EQ(std::count_if(form->Menu().tray.begin(), form->Menu().tray.end(),
+                            [](QAction* a) { return a->isChecked(); }),
+              1);
+  }
+}
+
+TEST_F(Commands, MailChoiceChecksOnlyWithACompleteAccount) {
+  StartTraced("MailHost=127.0.0.1\nMailUser=alice\nMailPort=110\n");  // no password
+  form->Menu().tray[10]->trigger();
+  EXPECT_TRUE(form->State.MailNeeded);
+  EXPECT_EQ(Count("CheckMail"), 0);
+  form->State.MailPass = "secret";
+  form->Menu().tray[10]->trigger();
+  EXPECT_EQ(Count("CheckMail"), 1);
+  EXPECT_EQ(Count("SetMailCheckTime"), 1);
+  // Back to nothing: no mail meter in the skin, so polling stops.
+  form->Menu().tray[0]->trigger();
+  EXPECT_FALSE(form->State.MailNeeded);
+  EXPECT_EQ(Count("SetMailCheckTime"), 2);
+  EXPECT_EQ(Count("SetApplicationIcon"), 1);
+}
+
+TEST_F(Commands, TrayChoiceRedrawsAtOnce) {
+  StartTraced();
+  form->Menu().tray[4]->trigger();
+  EXPECT_EQ(Count("DrawTrayNumber"), 1);
+}
+
+TEST_F(Commands, SettingsStopThePeriodicOptimisation) {
+  StartTraced("ChkAutoTime=1\nAutoTime=5\n");
+  ASSERT_NE(form->PeriodicDefragTimer(), nullptr);
+  form->Menu().NSet->trigger();
+  EXPECT_EQ(form->PeriodicDefragTimer(), nullptr);
+  EXPECT_EQ(Count("OpenSettings"), 1);
+}
+
+TEST_F(Commands, DefragCaptionsFollowTheMemorySize) {
+  machine->memory = test::MemoryMB(511, 100);
+  Settings("DefragValue=32\n");
+  Start();
+  const auto& entries = form->Menu().defragPercent;
+  EXPECT_EQ(entries[0]->text().toStdString(), "10%(51MB)");
+  EXPECT_EQ(entries[1]->text().toStdString(), "20%(102MB)");
+  EXPECT_EQ(entries[9]->text().toStdString(), "100%(511MB)");
+  EXPECT_EQ(form->Menu().NSetValue->text().toStdString(), "設定値(32MB)");
+}
+
+TEST_F(Commands, SnapAndTopMenuEntriesToggle) {
+  StartTraced();
+  EXPECT_FALSE(form->SnapActive());
+  form->Menu().NSnap->trigger();
+  EXPECT_TRUE(form->SnapActive());
+  EXPECT_TRUE(form->AlwaysOnTop());
+  form->Menu().NTop->trigger();
+  EXPECT_FALSE(form->AlwaysOnTop());
+}
+
+}  // namespace
+}  // namespace kesto
