@@ -62,6 +62,22 @@ void TMainForm::NSetValueClick() {
   if (RunDefrag) RunDefrag(State.DefragValue);
 }
 
+void TMainForm::DefragClick(QAction* entry) {
+  // The share of the memory the machine has now, not at start-up.
+  const std::int64_t totalMB = probe_->Memory().PhysicalTotal / 1048576;
+  if (RunDefrag) RunDefrag(DefragAmountMB(TagOf(entry), totalMB, State.DefragValue));
+}
+
+void TMainForm::MaxMemBeforeDefrag() { ClearTrayIcon(); }
+
+// The claiming half of a run counts the tray up to 100; the releasing half
+// leaves it there. (The optimiser itself lets pending events run after each report.)
+void TMainForm::MaxMemProgress(std::int32_t progress) {
+  if (progress <= 50) DrawTrayNumber(std::to_string(progress * 2));
+}
+
+void TMainForm::MaxMemAfterDefrag() { SetApplicationIcon(); }
+
 void TMainForm::NAboutClick() { OpenAboutBox(); }
 
 // The entry stays disabled until the time query has ended, so a second click,

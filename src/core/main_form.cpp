@@ -47,6 +47,14 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   probe_->OnRefreshed = [this](TSystemProbe&) { SystemProbeRefreshed(); };
   probe_->OnTimerError = [this](const std::exception& error) { ShowException(error); };
 
+  maxMem_ = std::make_unique<TjsMaxMem>(
+      env_.optimiserMachine ? std::move(env_.optimiserMachine) : CreatePlatformMachineSource(),
+      env_.blockAllocator ? std::move(env_.blockAllocator) : CreatePlatformBlockAllocator());
+  maxMem_->OnBeforeDefrag = [this](TjsMaxMem&) { MaxMemBeforeDefrag(); };
+  maxMem_->OnProgress = [this](TjsMaxMem&, std::int32_t progress) { MaxMemProgress(progress); };
+  maxMem_->OnAfterDefrag = [this](TjsMaxMem&) { MaxMemAfterDefrag(); };
+  RunDefrag = [this](std::int64_t megabytes) { maxMem_->Defrag(megabytes); };
+
   QObject::connect(menu_.NSetValue, &QAction::triggered, this, [this] { NSetValueClick(); });
   QObject::connect(menu_.NSnap, &QAction::triggered, this, [this] { NSnapClick(); });
   QObject::connect(menu_.NTop, &QAction::triggered, this, [this] { NTopClick(); });
@@ -58,6 +66,8 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   QObject::connect(menu_.NSet, &QAction::triggered, this, [this] { NSetClick(); });
   for (QAction* entry : menu_.tray)
     QObject::connect(entry, &QAction::triggered, this, [this, entry] { NTrayChange(entry); });
+  for (QAction* entry : menu_.defragPercent)
+    QObject::connect(entry, &QAction::triggered, this, [this, entry] { DefragClick(entry); });
   for (QAction* entry : menu_.transparency)
     QObject::connect(entry, &QAction::triggered, this, [this, entry] { NSetTransParent(entry); });
 
@@ -227,7 +237,8 @@ void TMainForm::ClearSkin() { Note("ClearSkin"); }
 void TMainForm::UpdateMeters() { Note("UpdateMeters"); }
 void TMainForm::UpdateBarsAndGraphs() { Note("UpdateBarsAndGraphs"); }
 void TMainForm::MakeTrayText() { Note("MakeTrayText"); }
-void TMainForm::DrawTrayNumber() { Note("DrawTrayNumber"); }
+void TMainForm::DrawTrayNumber(const std::string&) { Note("DrawTrayNumber"); }
+void TMainForm::ClearTrayIcon() { Note("ClearTrayIcon"); }
 void TMainForm::ApplyTransparency() { Note("ApplyTransparency"); }
 void TMainForm::RegisterHotKey(int id, ShortCut shortCut) {
   Note("RegisterHotKey");

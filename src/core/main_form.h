@@ -15,6 +15,7 @@
 #include "core/settings_values.h"
 #include "core/tray_menu.h"
 #include "dialogs/message_box.h"
+#include "probes/js_max_mem.h"
 #include "probes/machine_source.h"
 #include "probes/network_monitor.h"
 #include "probes/system_probe.h"
@@ -27,6 +28,9 @@ struct MainFormEnvironment {
   std::string settingsPath;
   std::unique_ptr<MachineSource> machine;
   std::unique_ptr<InterfaceSource> interfaces;
+  // The optimiser's own view of memory and its block allocator (platform ones when unset).
+  std::unique_ptr<MachineSource> optimiserMachine;
+  std::unique_ptr<BlockAllocator> blockAllocator;
   MessageBoxes* messageBoxes = nullptr;  // not owned
   std::function<void()> terminate;       // ends the message loop
   // Starts a command line as a detached process; false when it cannot.
@@ -45,6 +49,7 @@ class TMainForm : public QWidget {
   AppState State;
   TSystemProbe& SystemProbe() { return *probe_; }
   TNetworkMonitor& Network() { return network_; }
+  TjsMaxMem& MaxMem() { return *maxMem_; }
   TrayMenu& Menu() { return menu_; }
   QTimer* PeriodicDefragTimer() const { return periodicDefragTimer_; }
   QTimer* DefragGuardTimer() const { return defragGuardTimer_; }
@@ -68,6 +73,10 @@ class TMainForm : public QWidget {
   void NShowClick();
   void NExitClick();
   void NSetValueClick();
+  void DefragClick(QAction* entry);
+  void MaxMemBeforeDefrag();
+  void MaxMemProgress(std::int32_t progress);
+  void MaxMemAfterDefrag();
   void NAboutClick();
   void NTimeClick();
   void NTCPClick();
@@ -80,7 +89,8 @@ class TMainForm : public QWidget {
   // Shows an error the way the application's default handler does.
   void ShowException(const std::exception& error);
 
-  std::function<void(int megabytes)> RunDefrag;  // the memory optimiser
+  // Runs the memory optimiser; replaceable so tests can count the runs.
+  std::function<void(std::int64_t megabytes)> RunDefrag;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -105,7 +115,8 @@ class TMainForm : public QWidget {
   void UpdateMeters();
   void UpdateBarsAndGraphs();
   void MakeTrayText();
-  void DrawTrayNumber();
+  void DrawTrayNumber(const std::string& text);
+  void ClearTrayIcon();
   void ApplyTransparency();
   void RegisterHotKey(int id, ShortCut shortCut);
   void SetApplicationIcon();
@@ -121,6 +132,7 @@ class TMainForm : public QWidget {
   MainFormEnvironment env_;
   TrayMenu menu_;
   std::unique_ptr<TSystemProbe> probe_;
+  std::unique_ptr<TjsMaxMem> maxMem_;
   TNetworkMonitor network_;
   QTimer* periodicDefragTimer_ = nullptr;
   QTimer* defragGuardTimer_ = nullptr;

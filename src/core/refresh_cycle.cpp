@@ -38,7 +38,7 @@ void TMainForm::SystemProbeRefreshed() {
 
   if (State.TrayInfo != 0) RunCycleStep("TrayNumber", [this] {
       MakeTrayText();
-      DrawTrayNumber();
+      DrawTrayNumber(State.TrayText);
     });
 
   RunCycleStep("AutomaticDefrag", [this] { CheckAutomaticDefrag(); });

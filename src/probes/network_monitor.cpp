@@ -1,17 +1,28 @@
 #include "probes/network_monitor.h"
 
+#include <algorithm>
 #include <cstdio>
 
-namespace kesto {
+#include "probes/network_arithmetic.h"
+#include "probes/system_probe.h"
 
+namespace kesto {
 std::string FormatIpAddress(std::uint32_t dwAddr) {
   char text[20];
-  std::snprintf(text, sizeof text, "%3u.%3u.%3u.%3u", dwAddr & 0xFF, (dwAddr >> 8) & 0xFF, (dwAddr >> 16) & 0xFF,
-                (dwAddr >> 24) & 0xFF);
+  std::snprintf(text, sizeof text, "%3u.%3u.%3u.%3u", dwAddr & 0xFFu, (dwAddr >> 8) & 0xFFu, (dwAddr >> 16) & 0xFFu,
+                (dwAddr >> 24) & 0xFFu);
   return text;
 }
 
-TNetworkMonitor::TNetworkMonitor(std::unique_ptr<InterfaceSource> source) : source_(std::move(source)) {}
+std::vector<std::string> DeviceList(const std::vector<TMibIfRow>& table) {
+  std::vector<std::string> entries;
+  entries.reserve(table.size());
+  for (const TMibIfRow& row : table) entries.push_back(DeviceEntryText(row.bDescr));
+  return entries;
+}
+
+TNetworkMonitor::TNetworkMonitor(std::unique_ptr<InterfaceSource> source, TickSource tick)
+    : source_(std::move(source)), tick_(tick ? std::move(tick) : TickSource(MonotonicTickCount)) {}
 
 void TNetworkMonitor::RefreshInterfaceTable() {
   if (!source_) return;
@@ -20,14 +31,53 @@ void TNetworkMonitor::RefreshInterfaceTable() {
 }
 
 std::string TNetworkMonitor::InterfaceAddress(std::uint32_t index) {
-  if (source_)
-    for (const TMibIpAddrRow& row : source_->FetchAddresses())
-      if (row.dwIndex == index) return FormatIpAddress(row.dwAddr);
-  return "!not_found!";
+  if (!source_) return "!not_found!";
+  // The first match in a table sorted by ascending address is the lowest one.
+  std::optional<std::uint32_t> lowest;
+  for (const TMibIpAddrRow& row : source_->FetchAddresses())
+    if (row.dwIndex == index && (!lowest || AddressSortKey(row.dwAddr) < AddressSortKey(*lowest))) lowest = row.dwAddr;
+  return lowest ? FormatIpAddress(*lowest) : "!not_found!";
 }
 
-void TNetworkMonitor::SampleNetwork() {}
+void TNetworkMonitor::SampleNetwork() {
+  // A sample is a display nicety: whatever goes wrong, the values keep what
+  // they had and the next refresh tries again.
+  try {
+    Sample();
+  } catch (...) {
+  }
+}
 
-std::unique_ptr<InterfaceSource> CreatePlatformInterfaceSource() { return nullptr; }
+void TNetworkMonitor::Sample() {
+  RefreshInterfaceTable();
+  const std::uint32_t now = tick_();
+  if (NetworkDevice < 0 || static_cast<std::size_t>(NetworkDevice) >= table_.size()) {
+    NetInSpeed = NetOutSpeed = 0.0;
+    // Counters kept from another interface would show a burst that never was.
+    NetFirstSample = true;
+    NetLastTick = tick_();
+    return;
+  }
+  const TMibIfRow& row = table_[static_cast<std::size_t>(NetworkDevice)];
+  if (NetFirstSample) {
+    NetLastInOctets = row.dwInOctets;
+    NetLastOutOctets = row.dwOutOctets;
+    NetFirstSample = false;
+  }
+  const std::int64_t scaledIn = ScaledHundredthsOfKiB(CounterDelta(NetLastInOctets, row.dwInOctets));
+  const std::int32_t elapsed = ElapsedTicks(NetLastTick, now);
+  const std::optional<double> inSpeed = SpeedKiBPerSecond(scaledIn, elapsed);
+  // Two samples within one millisecond measure nothing: leave everything as it was.
+  if (!inSpeed) return;
+  NetInSpeed = *inSpeed;
+  const std::int64_t scaledOut = ScaledHundredthsOfKiB(CounterDelta(NetLastOutOctets, row.dwOutOctets));
+  NetOutSpeed = SpeedKiBPerSecond(scaledOut, elapsed).value_or(0.0);
+  NetLastInOctets = row.dwInOctets;
+  NetLastOutOctets = row.dwOutOctets;
+  NetInPeak = std::max({NetInSpeed, NetInPeak, 1.0});
+  NetOutPeak = std::max({NetOutSpeed, NetOutPeak, 1.0});
+  // Read again: the tick of the end of this sample starts the next interval.
+  NetLastTick = tick_();
+}
 
 }  // namespace kesto

@@ -1,8 +1,7 @@
 #pragma once
 // The machine's network interfaces and the throughput of the watched one.
-// (Interface only for now: the table and the sample are filled in with the
-// network work; the start-up already relies on this shape.)
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +27,10 @@ struct TMibIpAddrRow {
 class InterfaceSource {
  public:
   virtual ~InterfaceSource() = default;
-  // nullopt when the table cannot be fetched.
+  // The interface rows in the platform's own order; nullopt when the table
+  // cannot be fetched.
   virtual std::optional<std::vector<TMibIfRow>> FetchInterfaces() = 0;
+  // The IPv4 address rows; empty when they cannot be fetched.
   virtual std::vector<TMibIpAddrRow> FetchAddresses() = 0;
 };
 
@@ -38,30 +39,48 @@ std::unique_ptr<InterfaceSource> CreatePlatformInterfaceSource();
 // "%3d." per octet, the last point removed: always 15 characters.
 std::string FormatIpAddress(std::uint32_t dwAddr);
 
+// The entry texts of a device list, one per row in table order; an entry's
+// position is the NetworkDevice value that chooses it.
+std::vector<std::string> DeviceList(const std::vector<TMibIfRow>& table);
+
 class TNetworkMonitor {
  public:
-  explicit TNetworkMonitor(std::unique_ptr<InterfaceSource> source);
+  // Milliseconds since start-up, 32 bits, wrapping.
+  using TickSource = std::function<std::uint32_t()>;
+
+  // Without a tick source the monotonic clock is used.
+  explicit TNetworkMonitor(std::unique_ptr<InterfaceSource> source, TickSource tick = nullptr);
 
   // Fetches the table; a failed fetch or one without rows keeps the previous table.
   void RefreshInterfaceTable();
   const std::vector<TMibIfRow>& InterfaceTable() const { return table_; }
+  // The device list of the table as last fetched (no new fetch).
+  std::vector<std::string> DeviceList() const { return kesto::DeviceList(table_); }
   // The address of the interface with this platform index, or "!not_found!".
+  // Fetches the address table afresh; of several addresses the lowest one counts.
   std::string InterfaceAddress(std::uint32_t index);
 
-  // Recomputes the speeds of the row at NetworkDevice; never throws.
+  // Refreshes the table and recomputes the speeds of the row at NetworkDevice;
+  // never throws. No row there (none chosen, or the interfaces changed) gives
+  // speeds 0, and the next sample with a row takes a fresh baseline.
   void SampleNetwork();
 
-  std::int32_t NetworkDevice = -1;
-  double NetInSpeed = 0.0;   // KiB per second
-  double NetOutSpeed = 0.0;  // KiB per second
-  double NetInPeak = 1.0;
-  double NetOutPeak = 1.0;
-  std::uint32_t NetLastTick = 0;
-  bool NetFirstSample = true;
-  bool NetSpeedNeeded = false;
+  std::int32_t NetworkDevice = -1;  // position in InterfaceTable; -1 = none
+  double NetInSpeed = 0.0;          // KiB per second
+  double NetOutSpeed = 0.0;         // KiB per second
+  double NetInPeak = 1.0;           // largest NetInSpeed seen, never below 1
+  double NetOutPeak = 1.0;          // largest NetOutSpeed seen, never below 1
+  std::uint64_t NetLastInOctets = 0;   // the watched row's counters at the previous sample
+  std::uint64_t NetLastOutOctets = 0;
+  std::uint32_t NetLastTick = 0;    // tick at the end of the previous sample
+  bool NetFirstSample = true;       // the next sample only takes a baseline
+  bool NetSpeedNeeded = false;      // the skin shows a network speed
 
  private:
+  void Sample();
+
   std::unique_ptr<InterfaceSource> source_;
+  TickSource tick_;
   std::vector<TMibIfRow> table_;
 };
 

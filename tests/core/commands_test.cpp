@@ -142,3 +142,39 @@ TEST_F(Commands, SnapAndTopMenuEntriesToggle) {
 
 }  // namespace
 }  // namespace kesto
+
+namespace kesto {
+namespace {
+
+TEST_F(Commands, OptimisationEntriesAskForTheirShareOfTheMemoryNow) {
+  machine->memory = test::MemoryMB(256, 100);
+  Settings("DefragValue=12\n");
+  Start();
+  machine->memory = test::MemoryMB(512, 100);  // the probe's figure at the click counts
+  form->SystemProbe().Refresh();
+  struct Case {
+    std::size_t entry;
+    std::int64_t megabytes;
+  } cases[] = {{2, 153}, {0, 51}, {9, 512}};
+  for (const Case& c : cases) {
+    form->Menu().defragPercent[c.entry]->trigger();
+    EXPECT_EQ(lastDefragMB, c.megabytes) << "entry " << c.entry;
+  }
+  form->Menu().NSetValue->trigger();
+  EXPECT_EQ(lastDefragMB, 12);
+}
+
+TEST_F(Commands, OptimiserRunCountsTheTrayUpTo100) {
+  StartTraced("DefragValue=8\n");
+  form->RunDefrag = runOptimiser;
+  form->Menu().NSetValue->trigger();
+  const std::vector<std::string> expected = {"NSetValueClick", "ClearTrayIcon",  "DrawTrayNumber",
+                                             "DrawTrayNumber", "DrawTrayNumber", "DrawTrayNumber",
+                                             "DrawTrayNumber", "DrawTrayNumber", "DrawTrayNumber",
+                                             "DrawTrayNumber", "SetApplicationIcon"};
+  EXPECT_EQ(trace, expected);
+  EXPECT_FALSE(form->MaxMem().Busy());
+}
+
+}  // namespace
+}  // namespace kesto

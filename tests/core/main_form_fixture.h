@@ -12,6 +12,13 @@
 
 namespace kesto::test {
 
+// Blocks from the heap, so a real optimiser run in a test stays small and quick.
+class HeapBlocks final : public BlockAllocator {
+ public:
+  void* Claim(std::size_t bytes) override { return ::operator new(bytes); }
+  void Release(void* block, std::size_t) override { ::operator delete(block); }
+};
+
 struct MainFormFixture : ::testing::Test {
   TempDir dir;
   std::shared_ptr<FakeMachineState> machine = std::make_shared<FakeMachineState>();
@@ -21,6 +28,8 @@ struct MainFormFixture : ::testing::Test {
   bool traceSteps = false;
   std::unique_ptr<TMainForm> form;
   int defrags = 0;
+  std::int64_t lastDefragMB = -1;
+  std::function<void(std::int64_t)> runOptimiser;  // the form's own, before the test replaced it
   int terminated = 0;
   std::vector<std::string> started;  // command lines started as processes
 
@@ -42,6 +51,8 @@ struct MainFormFixture : ::testing::Test {
     env.settingsPath = SettingsPath();
     env.machine = std::make_unique<FakeMachine>(machine);
     env.interfaces = std::make_unique<FakeInterfaces>(interfaces);
+    env.optimiserMachine = std::make_unique<FakeMachine>(machine);
+    env.blockAllocator = std::make_unique<HeapBlocks>();
     env.messageBoxes = &boxes;
     env.terminate = [this] { ++terminated; };
     if (traceSteps) env.trace = &trace;
@@ -50,7 +61,11 @@ struct MainFormFixture : ::testing::Test {
       return true;
     };
     form = std::make_unique<TMainForm>(std::move(env));
-    form->RunDefrag = [this](int) { ++defrags; };
+    runOptimiser = form->RunDefrag;
+    form->RunDefrag = [this](std::int64_t megabytes) {
+      ++defrags;
+      lastDefragMB = megabytes;
+    };
     defrags = 0;
     form->SystemProbe().ProcessMessages = nullptr;
   }

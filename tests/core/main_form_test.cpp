@@ -119,7 +119,8 @@ TEST_F(StartUp, OrderOfTheSteps) {
       "LoadSkin",           // the skin key comes early among the settings
       "RegisterHotKey",     "RegisterHotKey", "RegisterHotKey", "RegisterHotKey",
       "ApplyTransparency",  // the saved transparency
-      "MakeTrayText",       "DrawTrayNumber",  // the tray choice refreshes the probe at once
+      "SetMailCheckTime",   // the tray choice shows no mail: polling off
+      "MakeTrayText",       "DrawTrayNumber",  // and it refreshes the probe at once
       "SampleNetwork",      // the first network sample ends the start-up
   };
   EXPECT_EQ(trace, expected);

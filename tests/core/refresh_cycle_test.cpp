@@ -140,7 +140,7 @@ TEST_F(RefreshCycle, ProbeTimerRunsAgainAfterEveryCycle) {
   Start();
   form->SystemProbe().SetAutoRefresh(true);
   bool timerStoppedDuringCycle = false;
-  form->RunDefrag = [&](int) { timerStoppedDuringCycle = !form->SystemProbe().TimerActive(); };
+  form->RunDefrag = [&](std::int64_t) { timerStoppedDuringCycle = !form->SystemProbe().TimerActive(); };
   form->State.ChkAutoMem = true;
   form->State.AutoMem = 1 << 30;
   Cycle();
@@ -152,7 +152,7 @@ TEST_F(RefreshCycle, FailingStepStillRestartsTheProbeTimer) {
   Start();
   form->State.ChkAutoMem = true;
   form->State.AutoMem = 1 << 30;
-  form->RunDefrag = [](int) { throw std::runtime_error("refused"); };
+  form->RunDefrag = [](std::int64_t) { throw std::runtime_error("refused"); };
   Cycle();
   EXPECT_TRUE(form->SystemProbe().TimerActive());
 }

@@ -1,0 +1,60 @@
+// Run a release build for figures:
+//   bench_probes --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "probes/js_max_mem.h"
+#include "probes/network_monitor.h"
+
+namespace kesto {
+namespace {
+
+// One refresh cycle's network work: read and parse /proc/net/dev, look up the
+// interface indexes, compute the speeds.
+void BM_SampleNetwork(benchmark::State& state) {
+  TNetworkMonitor monitor(CreatePlatformInterfaceSource());
+  monitor.NetworkDevice = 0;
+  monitor.SampleNetwork();
+  for (auto _ : state) {
+    monitor.SampleNetwork();
+    benchmark::DoNotOptimize(monitor.NetInSpeed);
+  }
+  state.counters["interfaces"] = static_cast<double>(monitor.InterfaceTable().size());
+}
+BENCHMARK(BM_SampleNetwork);
+
+// A whole optimiser run: claim, zero and release `megabytes` 1 MiB blocks.
+// The bytes counted are the ones written.
+void BM_DefragRun(benchmark::State& state) {
+  const auto megabytes = state.range(0);
+  TjsMaxMem maxMem;
+  maxMem.ProcessMessages = nullptr;
+  for (auto _ : state) {
+    maxMem.Defrag(megabytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * megabytes * static_cast<std::int64_t>(TjsMaxMem::kBlockSize));
+}
+BENCHMARK(BM_DefragRun)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+
+// The same number of bytes written with memset into memory that is already
+// backed: what the optimiser's writing would cost without the page faults.
+void BM_MemsetSameSize(benchmark::State& state) {
+  const auto megabytes = state.range(0);
+  const std::size_t bytes = static_cast<std::size_t>(megabytes) * TjsMaxMem::kBlockSize;
+  std::vector<unsigned char> buffer(bytes, 1);
+  for (auto _ : state) {
+    std::memset(buffer.data(), 0, bytes);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_MemsetSameSize)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kesto
+
+BENCHMARK_MAIN();
