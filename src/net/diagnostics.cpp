@@ -1,0 +1,83 @@
+#include "net/diagnostics.h"
+
+#include <QEventLoop>
+#include <cstdio>
+
+#include "net/date_time.h"
+#include "net/mail_chk.h"
+#include "net/sntp_cli.h"
+
+namespace kesto {
+
+std::string FormatDateTime(double dateTime) {
+  const TimeFields f = DecodeDateTime(dateTime);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", f.year, f.month, f.day, f.hour, f.minute,
+                f.second, f.millisecond);
+  return text;
+}
+
+int RunSntpDiagnostic(const std::string& host, const std::string& port, std::ostream& out) {
+  QEventLoop loop;
+  TSntpCli client;
+  client.SetHost(host);
+  client.SetPort(port.empty() ? "123" : port);
+  client.SetTimeOut(kSntpDiagnosticTimeOut);
+  int result = 1;
+  bool done = false;
+  const auto finish = [&] {
+    done = true;
+    loop.quit();
+  };
+  client.OnGetNtp = [&](TSntpCli*, double serverTime, double clockError) {
+    char error[64];
+    std::snprintf(error, sizeof error, "%+.6f", clockError);
+    out << "Server time: " << FormatDateTime(serverTime) << "\n"
+        << "Clock error: " << error << " s\n";
+    result = 0;
+    finish();
+  };
+  client.OnError = [&](TSntpCli* sender) {
+    out << "サーバーに接続できません\n" << sender->LastErrorMessage() << "\n";
+    finish();
+  };
+  client.OnTimeOut = [&](TSntpCli*) {
+    out << "サーバーに接続できません\n(no reply within " << kSntpDiagnosticTimeOut << " s)\n";
+    finish();
+  };
+  client.GetNtp();
+  if (!done) loop.exec();
+  return result;
+}
+
+int RunMailDiagnostic(const std::string& host, const std::string& port, const std::string& user,
+                      const std::string& pass, std::ostream& out) {
+  QEventLoop loop;
+  TMailChk checker;
+  checker.SetHost(host);
+  checker.SetPort(port.empty() ? "110" : port);
+  checker.SetUser(user);
+  checker.SetPass(pass);
+  checker.SetTimeOut(kMailDiagnosticTimeOut);
+  int result = 1;
+  checker.OnGetMail = [&](TMailChk*, int count) {
+    out << "Messages: " << count << "\n";
+    result = 0;
+  };
+  checker.OnError = [&](TMailChk* sender) {
+    out << "Error: " << sender->LastErrorMessage() << "\n";
+    result = 1;
+  };
+  checker.OnTimeOut = [&](TMailChk*) {
+    out << "Error: no answer within " << kMailDiagnosticTimeOut << " s\n";
+    result = 1;
+  };
+  // The last event of every check, success or not; a time-out or an error
+  // may follow it from the same call, so leave the loop only afterwards.
+  checker.OnDisconnected = [&](TMailChk*) { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); };
+  checker.CheckMail();
+  loop.exec();
+  return result;
+}
+
+}  // namespace kesto

@@ -1,0 +1,136 @@
+#include "net/mail_chk.h"
+
+#include "net/wsocket.h"
+
+namespace kesto {
+
+namespace {
+
+constexpr int kReadSize = 1024;
+
+}  // namespace
+
+TMailChk::TMailChk(QObject* parent) : QObject(parent) {}
+
+TMailChk::~TMailChk() = default;  // the socket and timers are children
+
+void TMailChk::SetCheckTime(int seconds) {
+  checkTime_ = seconds < 0 ? 0 : seconds;
+  if (checkTime_ > 0) {
+    const int interval = checkTime_ * 1000;
+    if (checkTimer_ == nullptr) {
+      checkTimer_ = new QTimer(this);
+      connect(checkTimer_, &QTimer::timeout, this, [this] { CheckMail(); });
+      checkTimer_->start(interval);
+    } else if (checkTimer_->interval() != interval) {
+      checkTimer_->start(interval);  // a new period starts from now
+    }
+    return;
+  }
+  if (checkTimer_ != nullptr) {
+    checkTimer_->stop();
+    checkTimer_->deleteLater();
+    checkTimer_ = nullptr;
+  }
+}
+
+void TMailChk::CheckMail() {
+  if (socket_ != nullptr) return;
+  lastErrorMessage_.clear();
+  auto* socket = new TWSocket(this);
+  socket_ = socket;
+  socket->OnDataAvailable = [this](TWSocket* s, int) {
+    if (s == socket_) DataAvailable(s);
+  };
+  socket->OnError = [this](TWSocket* s) {
+    if (s == socket_) Fail(s->LastErrorMessage());
+  };
+  socket->OnSessionConnected = [this](TWSocket* s, int error) {
+    if (s == socket_ && error != 0) FinishCheck();
+  };
+  socket->OnDnsLookupDone = [this](TWSocket* s, int error) {
+    if (s != socket_) return;
+    if (error != 0) {
+      Fail("Host lookup failed, error #" + std::to_string(error));
+      return;
+    }
+    // Connect to the address just found: re-resolving the name there would
+    // block the GUI thread for a second lookup, as nothing caches the answer.
+    s->SetAddr(s->DnsResult());
+    s->Connect();
+  };
+  socket->SetAddr(host_);
+  socket->SetPort(port_);
+  if (timeOut_ > 0) {
+    timeOutTimer_ = new QTimer(this);
+    timeOutTimer_->setSingleShot(true);
+    timeOutTimer_->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire early
+    connect(timeOutTimer_, &QTimer::timeout, this, [this] {
+      FinishCheck();
+      if (OnTimeOut) OnTimeOut(this);
+    });
+    timeOutTimer_->start(timeOut_ * 1000);
+  }
+  dialogue_.Start(user_, pass_);
+  reader_.Clear();
+  socket->DnsLookup(host_);
+}
+
+void TMailChk::Fail(const std::string& message) {
+  lastErrorMessage_ = message;
+  FinishCheck();
+  if (OnError) OnError(this);
+}
+
+void TMailChk::FinishCheck() {
+  // Aborting cancels a pending lookup, whose handler may end the check from
+  // in here; ReleaseCheck then finds nothing left to release.
+  if (socket_ != nullptr) socket_->Abort();
+  ReleaseCheck();
+  if (OnDisconnected) OnDisconnected(this);
+}
+
+void TMailChk::ReleaseCheck() {
+  if (socket_ != nullptr) {
+    socket_->ReleaseLater();
+    socket_ = nullptr;
+  }
+  if (timeOutTimer_ != nullptr) {
+    timeOutTimer_->stop();
+    timeOutTimer_->deleteLater();
+    timeOutTimer_ = nullptr;
+  }
+}
+
+void TMailChk::DataAvailable(TWSocket* socket) {
+  char buffer[kReadSize];
+  const int length = socket->Receive(buffer, kReadSize);
+  if (length <= 0) return;
+  reader_.Append(buffer, static_cast<std::size_t>(length));
+  std::string reply;
+  while (socket == socket_) {
+    const Pop3LineReader::Result read = reader_.Next(reply);
+    if (read == Pop3LineReader::Result::NeedMore) return;
+    if (read == Pop3LineReader::Result::TooLong) {
+      Fail("POP3 reply line too long");
+      return;
+    }
+    const Pop3Step step = dialogue_.OnReply(reply, static_cast<bool>(OnGetMail));
+    switch (step.kind) {
+      case Pop3Step::Kind::Fail:
+        Fail(reply);
+        return;
+      case Pop3Step::Kind::Finish:
+        FinishCheck();
+        return;
+      case Pop3Step::Kind::Wait:
+        break;
+      case Pop3Step::Kind::Send:
+        if (step.mailCount && OnGetMail) OnGetMail(this, *step.mailCount);
+        if (socket == socket_) socket->SendText(step.command);
+        break;
+    }
+  }
+}
+
+}  // namespace kesto

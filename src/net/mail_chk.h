@@ -1,0 +1,77 @@
+#pragma once
+// TMailChk: counts the messages waiting in a POP3 mailbox. Each check looks the
+// host up, connects, logs in with USER/PASS, reads the count with STAT and logs
+// out; every ending passes through one place that raises OnDisconnected before
+// OnError or OnTimeOut. With CheckTime above 0 checks repeat on their own.
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "net/pop3_dialogue.h"
+
+namespace kesto {
+
+class TWSocket;
+
+class TMailChk : public QObject {
+  Q_OBJECT
+
+ public:
+  using TNotifyEvent = std::function<void(TMailChk* sender)>;
+  using TGetMailEvent = std::function<void(TMailChk* sender, int mailCount)>;
+
+  explicit TMailChk(QObject* parent = nullptr);
+  ~TMailChk() override;
+
+  const std::string& Host() const { return host_; }
+  void SetHost(const std::string& host) { host_ = host; }
+  const std::string& Port() const { return port_; }
+  void SetPort(const std::string& port) { port_ = port; }
+  const std::string& User() const { return user_; }
+  void SetUser(const std::string& user) { user_ = user; }
+  const std::string& Pass() const { return pass_; }
+  void SetPass(const std::string& pass) { pass_ = pass; }
+  // Limit in seconds for one whole check; 0 = none.
+  int TimeOut() const { return timeOut_; }
+  void SetTimeOut(int seconds) { timeOut_ = seconds; }
+  // Period of automatic checks in seconds; 0 = none, negative is taken as 0.
+  // Never checks at once: the first automatic check is one period away.
+  int CheckTime() const { return checkTime_; }
+  void SetCheckTime(int seconds);
+
+  // Starts a check unless one is running.
+  void CheckMail();
+  bool Checking() const { return socket_ != nullptr; }
+  // Why the last check failed, for diagnostics (OnError carries no text).
+  const std::string& LastErrorMessage() const { return lastErrorMessage_; }
+
+  TGetMailEvent OnGetMail;
+  TNotifyEvent OnError;
+  TNotifyEvent OnTimeOut;
+  TNotifyEvent OnDisconnected;
+
+ private:
+  void FinishCheck();
+  void ReleaseCheck();
+  void Fail(const std::string& message);
+  void DataAvailable(TWSocket* socket);
+
+  std::string host_;
+  std::string port_ = "110";
+  std::string user_;
+  std::string pass_;
+  int timeOut_ = 0;
+  int checkTime_ = 0;
+  std::string lastErrorMessage_;
+
+  // Both exist only while a check runs; a check ended from inside one of their
+  // own events is released once that event has returned.
+  TWSocket* socket_ = nullptr;
+  QTimer* timeOutTimer_ = nullptr;
+  QTimer* checkTimer_ = nullptr;
+  Pop3Dialogue dialogue_;
+  Pop3LineReader reader_;
+};
+
+}  // namespace kesto

@@ -1,0 +1,82 @@
+#include "net/sntp_cli.h"
+
+#include <array>
+
+#include "net/sntp_packet.h"
+
+namespace kesto {
+
+namespace {
+
+// Room for a reply with extension fields or a MAC; only the first 48 bytes count.
+constexpr int kReplyBufferSize = 512;
+
+}  // namespace
+
+TSntpCli::TSntpCli(QObject* parent, std::shared_ptr<WallClock> clock)
+    : QObject(parent), clock_(std::move(clock)), socket_(new TWSocket(this)) {
+  socket_->SetProto("udp");
+  socket_->OnSessionConnected = [this](TWSocket*, int) { SendRequest(); };
+  socket_->OnDataAvailable = [this](TWSocket*, int) { EvaluateReply(); };
+  socket_->OnError = [this](TWSocket*) {
+    StopQuery();
+    if (OnError) OnError(this);
+  };
+  timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait early
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    StopQuery();
+    if (OnTimeOut) OnTimeOut(this);
+  });
+}
+
+TSntpCli::~TSntpCli() {
+  socket_->OnError = nullptr;
+  socket_->OnSessionConnected = nullptr;
+  socket_->OnDataAvailable = nullptr;
+}
+
+void TSntpCli::GetNtp() {
+  const int interval = timeOut_ * 1000;
+  if (interval <= 0) {
+    timer_.stop();
+  } else if (!timer_.isActive() || timer_.interval() != interval) {
+    // A period already running with the same length is left as it is.
+    timer_.start(interval);
+  }
+  socket_->Close();
+  socket_->SetPort(port_);
+  socket_->SetAddr(host_);
+  socket_->SetProto("udp");
+  socket_->Connect();
+}
+
+void TSntpCli::SendRequest() {
+  t1_ = NtpNow(*clock_);
+  const SntpPacket request = BuildSntpRequest(t1_);
+  socket_->Send(request.data(), static_cast<int>(request.size()));
+}
+
+void TSntpCli::EvaluateReply() {
+  const NtpTimestamp t4 = NtpNow(*clock_);
+  std::array<std::uint8_t, kReplyBufferSize> reply{};
+  sockaddr_in from{};
+  socklen_t fromLength = sizeof from;
+  const int length = socket_->ReceiveFrom(reply.data(), static_cast<int>(reply.size()), from, fromLength);
+  if (length < 0) return;
+  // Anyone can send a datagram to our port: only the server we asked counts.
+  if (from.sin_addr.s_addr != socket_->RemoteAddress() || from.sin_port != socket_->RemotePort()) return;
+  const auto times = CheckSntpReply(reply.data(), static_cast<std::size_t>(length), t1_);
+  if (!times) return;
+  const double clockError = SntpClockError(t1_, times->receive, times->transmit, t4);
+  StopQuery();
+  serverTime_ = clock_->LocalNow() + clockError / 86400.0;
+  if (OnGetNtp) OnGetNtp(this, serverTime_, clockError);
+}
+
+void TSntpCli::StopQuery() {
+  socket_->Close();
+  timer_.stop();
+  if (OnDisconnected) OnDisconnected(this);
+}
+
+}  // namespace kesto

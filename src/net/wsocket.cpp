@@ -1,0 +1,451 @@
+// Properties, Connect, Send/Receive, lookups and closing of TWSocket.
+// Readiness dispatch lives in wsocket_dispatch.cpp.
+#include "net/wsocket.h"
+
+#include <arpa/inet.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <system_error>
+
+#include "net/host_lookup.h"
+#include "net/socket_errors.h"
+#include "net/socket_exception.h"
+#include "net/socket_resolve.h"
+
+namespace kesto {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const auto notBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) == 0; };
+  const auto first = std::find_if(text.begin(), text.end(), notBlank);
+  const auto last = std::find_if(text.rbegin(), text.rend(), notBlank).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+std::uint64_t NextHandle() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+const char* SocketStateName(TSocketState state) {
+  static const char* const kNames[] = {"wsInvalidState", "wsOpened",    "wsBound",     "wsConnecting",
+                                       "wsConnected",    "wsAccepting", "wsListening", "wsClosed"};
+  return kNames[state];
+}
+
+TWSocket::TWSocket(QObject* parent) : QObject(parent) { queue_.emplace_back(kChunkSize); }
+
+TWSocket::~TWSocket() {
+  destroying_ = true;
+  CancelDnsLookup();
+  if (fd_ >= 0) InternalClose(true, 0);
+}
+
+// ---- properties ----------------------------------------------------------
+
+void TWSocket::SetAddr(const std::string& addr) {
+  const std::string value = Trimmed(addr);
+  if (addrAssigned_ && value == addr_) return;
+  if (state_ != wsClosed) {
+    ReportError("Cannot change Addr if not closed");
+    return;
+  }
+  addr_ = value;
+  addrAssigned_ = !value.empty();
+  addrResolved_ = false;
+}
+
+void TWSocket::SetPort(const std::string& port) {
+  const std::string value = Trimmed(port);
+  if (portAssigned_ && value == port_) return;
+  if (state_ != wsClosed) {
+    ReportError("Cannot change Port if not closed");
+    return;
+  }
+  port_ = value;
+  portAssigned_ = !value.empty();
+  portResolved_ = false;
+}
+
+void TWSocket::SetProto(const std::string& proto) {
+  const std::string value = Trimmed(proto);
+  if (value == proto_) return;
+  if (state_ != wsClosed) {
+    ReportError("Cannot change Proto if not closed");
+    return;
+  }
+  proto_ = value;
+  protoResolved_ = false;
+  portResolved_ = false;
+}
+
+void TWSocket::SetLocalAddr(const std::string& addr) {
+  const std::string value = Trimmed(addr);
+  localAddr_ = value.empty() ? "0.0.0.0" : value;
+}
+
+void TWSocket::SetLocalPort(const std::string& port) {
+  localPort_ = Trimmed(port);
+  localPortResolved_ = false;
+}
+
+// ---- error reporting -----------------------------------------------------
+
+void TWSocket::ReportError(const std::string& message) {
+  lastMessage_ = message;
+  if (OnError) {
+    OnError(this);
+    return;
+  }
+  throw ESocketException(message);
+}
+
+void TWSocket::SocketError(const std::string& operation, int code) {
+  if (code == wsa::kConnectionReset || code == wsa::kNotConnected) {
+    const bool wasOpen = state_ != wsClosed;
+    CloseHandle();
+    if (wasOpen && !closeEventRaised_) {
+      closeEventRaised_ = true;
+      TriggerSession(OnSessionClosed, code);
+    }
+    ChangeState(wsClosed);
+  }
+  lastError_ = code;
+  ReportError("Error " + std::to_string(code) + " in function " + operation + "\r\n" + ErrorDesc(code));
+}
+
+void TWSocket::ChangeState(TSocketState next) {
+  const TSocketState old = state_;
+  state_ = next;
+  if (old != next && OnChangeState) OnChangeState(this, old, next);
+}
+
+void TWSocket::TriggerSession(const TSessionEvent& event, int error) {
+  if (event) event(this, error);
+}
+
+// ---- connecting ----------------------------------------------------------
+
+bool TWSocket::ResolveAll() {
+  try {
+    if (!protoResolved_) {
+      protoNumber_ = WSocketResolveProto(proto_);
+      protoResolved_ = true;
+    }
+    const std::string protoName = protoNumber_ == IPPROTO_UDP ? "udp" : "tcp";
+    if (!portResolved_) {
+      remotePort_ = WSocketResolvePort(port_, protoName);
+      portResolved_ = true;
+    }
+    if (!localPortResolved_) {
+      localPortNumber_ = WSocketResolvePort(localPort_, protoName);
+      localPortResolved_ = true;
+    }
+    if (!addrResolved_) {
+      remoteAddr_ = WSocketResolveHost(addr_);
+      addrResolved_ = true;
+    }
+  } catch (const ESocketException& error) {
+    ReportError(std::string("connect: ") + error.what());
+    return false;
+  }
+  return true;
+}
+
+void TWSocket::Connect() {
+  if (fd_ >= 0 && state_ != wsClosed) {
+    ReportError("Connect: Socket already in use");
+    return;
+  }
+  if (!portAssigned_) {
+    ReportError("Connect: No Port Specified");
+    return;
+  }
+  if (!addrAssigned_) {
+    ReportError("Connect: No IP Address Specified");
+    return;
+  }
+  if (proto_.empty()) {
+    ReportError("Connect: No Protocol Specified");
+    return;
+  }
+  if (!ResolveAll()) return;
+
+  const int type = protoNumber_ == IPPROTO_TCP ? SOCK_STREAM : protoNumber_ == IPPROTO_UDP ? SOCK_DGRAM : SOCK_RAW;
+  fd_ = ::socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protoNumber_);
+  if (fd_ < 0) {
+    SocketError("Connect (socket)", SocketErrorFromErrno(errno));
+    return;
+  }
+  handle_ = NextHandle();
+  closeEventRaised_ = false;
+  allSent_ = true;
+  ChangeState(wsOpened);
+  if (protoNumber_ == IPPROTO_UDP) {
+    ConnectUdp();
+  } else {
+    ConnectTcp();
+  }
+}
+
+bool TWSocket::SetOption(int level, int name, const void* value, socklen_t size, const char* what) {
+  if (::setsockopt(fd_, level, name, value, size) == 0) return true;
+  SocketError(what, SocketErrorFromErrno(errno));
+  return false;
+}
+
+void TWSocket::ConnectUdp() {
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = localPortNumber_;
+  if (!ParseDotted(localAddr_, local.sin_addr.s_addr)) local.sin_addr.s_addr = INADDR_ANY;
+  if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    lastError_ = SocketErrorFromErrno(errno);
+    ReportError("winsock.bind failed, error #" + std::to_string(lastError_));
+    return;
+  }
+  socklen_t length = sizeof local;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+    lastError_ = SocketErrorFromErrno(errno);
+    ReportError("winsock.getsockname failed, error #" + std::to_string(lastError_));
+    return;
+  }
+  localPort_ = std::to_string(ntohs(local.sin_port));
+  if (remoteAddr_ == INADDR_BROADCAST) {
+    const int on = 1;
+    if (!SetOption(SOL_SOCKET, SO_BROADCAST, &on, sizeof on, "setsockopt(SO_BROADCAST)")) return;
+  }
+  WatchHandle();
+  ChangeState(wsConnected);
+  TriggerSession(OnSessionConnected, 0);
+}
+
+void TWSocket::ConnectTcp() {
+  const int on = 1;
+  if (!SetOption(SOL_SOCKET, SO_REUSEADDR, &on, sizeof on, "setsockopt(SO_REUSEADDR)")) return;
+  if ((options_ & wsoTcpNoDelay) != 0 &&
+      !SetOption(IPPROTO_TCP, TCP_NODELAY, &on, sizeof on, "setsockopt(IPPROTO_TCP, TCP_NODELAY)")) {
+    return;
+  }
+  if (lingerOnOff_ != wsLingerNoSet) {
+    linger value{};
+    value.l_onoff = lingerOnOff_ == wsLingerOn ? 1 : 0;
+    value.l_linger = lingerTimeout_;
+    if (!SetOption(SOL_SOCKET, SO_LINGER, &value, sizeof value, "setsockopt(SO_LINGER)")) return;
+  }
+  if (!SetOption(SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on, "setsockopt(SO_KEEPALIVE)")) return;
+  if (localPortNumber_ != 0 || localAddr_ != "0.0.0.0") {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = localPortNumber_;
+    if (!ParseDotted(localAddr_, local.sin_addr.s_addr)) local.sin_addr.s_addr = INADDR_ANY;
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+      lastError_ = SocketErrorFromErrno(errno);
+      ReportError("winsock.bind failed, error #" + std::to_string(lastError_));
+      return;
+    }
+  }
+  WatchHandle();
+  sockaddr_in remote{};
+  remote.sin_family = AF_INET;
+  remote.sin_port = remotePort_;
+  remote.sin_addr.s_addr = remoteAddr_;
+  if (::connect(fd_, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0 && errno != EINPROGRESS) {
+    const int code = SocketErrorFromErrno(errno);
+    lastError_ = code;
+    SocketError("Connect", code);
+    return;
+  }
+  // The outcome is reported once the handle turns writable.
+  ChangeState(wsConnecting);
+  WantWrite(true);
+}
+
+// ---- data ------------------------------------------------------------------
+
+int TWSocket::Send(const void* data, int len) {
+  if (state_ != wsConnected) {
+    SocketError("Send", wsa::kNotConnected);
+    return -1;
+  }
+  if (len <= 0) return 0;
+  const char* bytes = static_cast<const char*>(data);
+  int done = 0;
+  while (done < len) {
+    const int written = queue_.back().Write(bytes + done, len - done);
+    if (written == 0) {
+      queue_.emplace_back(kChunkSize);
+      continue;
+    }
+    done += written;
+  }
+  allSent_ = false;
+  TryToSend();
+  if (QueueEmpty()) PostWritable();
+  return len;
+}
+
+int TWSocket::SendText(const std::string& text) {
+  if (text.empty()) return 0;
+  return Send(text.data(), static_cast<int>(text.size()));
+}
+
+int TWSocket::Receive(void* buffer, int size) {
+  if (fd_ < 0) {
+    lastError_ = wsa::kNotSocket;
+    return -1;
+  }
+  const ssize_t n = ::recv(fd_, buffer, static_cast<std::size_t>(std::max(size, 0)), 0);
+  if (n < 0) {
+    lastError_ = SocketErrorFromErrno(errno);
+    return -1;
+  }
+  readCount_ += n;
+  return static_cast<int>(n);
+}
+
+int TWSocket::ReceiveFrom(void* buffer, int size, sockaddr_in& from, socklen_t& fromLength) {
+  if (fd_ < 0) {
+    lastError_ = wsa::kNotSocket;
+    return -1;
+  }
+  fromLength = std::min<socklen_t>(fromLength, sizeof from);
+  const ssize_t n = ::recvfrom(fd_, buffer, static_cast<std::size_t>(std::max(size, 0)), 0,
+                               reinterpret_cast<sockaddr*>(&from), &fromLength);
+  if (n < 0) {
+    lastError_ = SocketErrorFromErrno(errno);
+    return -1;
+  }
+  readCount_ += n;
+  return static_cast<int>(n);
+}
+
+// ---- host lookup -----------------------------------------------------------
+
+void TWSocket::DnsLookup(const std::string& host) {
+  CancelDnsLookup();
+  dnsResult_.clear();
+  dnsResultList_.clear();
+  if (host.empty()) {
+    ReportError("DNS lookup: invalid host name.");
+    TriggerSession(OnDnsLookupDone, wsa::kInvalidArgument);
+    return;
+  }
+  in_addr_t address = 0;
+  if (ParseDotted(host, address)) {
+    dnsResult_ = DottedText(address);
+    dnsResultList_.push_back(dnsResult_);
+    TriggerSession(OnDnsLookupDone, 0);
+    return;
+  }
+  try {
+    pendingLookup_ = HostLookups::Start(host, [this](std::uint64_t handle, const HostLookupResult& result) {
+      DnsLookupCompleted(handle, result.error, result.addresses);
+    });
+  } catch (const std::system_error& error) {
+    lastError_ = SocketErrorFromErrno(error.code().value());
+    ReportError(host + ": can't start DNS lookup, error #" + std::to_string(lastError_));
+  }
+}
+
+void TWSocket::DnsLookupCompleted(std::uint64_t handle, int error, const std::vector<std::string>& addresses) {
+  if (handle != pendingLookup_) return;
+  pendingLookup_ = 0;
+  if (error == 0) {
+    dnsResultList_ = addresses;
+    if (!addresses.empty()) dnsResult_ = addresses.front();
+  }
+  try {
+    TriggerSession(OnDnsLookupDone, error);
+  } catch (...) {
+    HandleBackgroundException(std::current_exception());
+  }
+}
+
+void TWSocket::CancelDnsLookup() {
+  if (pendingLookup_ == 0) return;
+  HostLookups::Forget(pendingLookup_);
+  pendingLookup_ = 0;
+  if (!destroying_) TriggerSession(OnDnsLookupDone, wsa::kInterrupted);
+}
+
+// ---- closing ---------------------------------------------------------------
+
+void TWSocket::Close() { InternalClose(true, 0); }
+
+void TWSocket::Abort() {
+  CancelDnsLookup();
+  queue_.clear();
+  queue_.emplace_back(kChunkSize);
+  allSent_ = true;
+  if (fd_ >= 0 && state_ == wsConnected && IsTcp()) {
+    linger off{};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &off, sizeof off);
+  }
+  InternalClose(false, 0);
+}
+
+void TWSocket::ReleaseLater() { deleteLater(); }
+
+void TWSocket::CloseHandle() {
+  if (readNotifier_ != nullptr) {
+    readNotifier_->setEnabled(false);
+    readNotifier_->deleteLater();
+    readNotifier_ = nullptr;
+  }
+  if (writeNotifier_ != nullptr) {
+    writeNotifier_->setEnabled(false);
+    writeNotifier_->deleteLater();
+    writeNotifier_ = nullptr;
+  }
+  if (fd_ >= 0) {
+    // Linux releases the descriptor even when close() reports an error, so
+    // there is nothing to retry.
+    ::close(fd_);
+    fd_ = -1;
+  }
+  handle_ = 0;
+}
+
+void TWSocket::InternalClose(bool graceful, int error) {
+  if (fd_ < 0) {
+    if (state_ != wsClosed) {
+      ChangeState(wsClosed);
+      ResetSettings();
+    }
+    return;
+  }
+  if (graceful) ::shutdown(fd_, SHUT_WR);
+  CloseHandle();
+  ChangeState(wsClosed);
+  if (!destroying_ && !closeEventRaised_) {
+    closeEventRaised_ = true;
+    TriggerSession(OnSessionClosed, error);
+  }
+  ResetSettings();
+}
+
+void TWSocket::ResetSettings() {
+  addrAssigned_ = false;
+  portAssigned_ = false;
+  proto_ = "tcp";
+  localAddr_ = "0.0.0.0";
+  localPort_ = "0";
+  lingerOnOff_ = wsLingerOn;
+  lingerTimeout_ = 0;
+  addrResolved_ = false;
+  portResolved_ = false;
+  protoResolved_ = false;
+  localPortResolved_ = false;
+}
+
+}  // namespace kesto

@@ -1,0 +1,156 @@
+#include "skinning/line_graph.h"
+
+#include <algorithm>
+
+#include "gfx/raster.h"
+#include "skinning/rounding.h"
+
+namespace kesto {
+namespace {
+// Beyond this a y only lies further outside the picture; keeping it bounded
+// keeps the arithmetic of absurd positions far from overflow.
+constexpr std::int32_t kYLimit = 1 << 28;
+}  // namespace
+
+TLineGraph::TLineGraph(QWidget* parent) : TPictureControl(parent) {
+  resize(208, 120);
+  timer_.setInterval(interval_);
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+  ComputeBaselineY();
+}
+
+std::int32_t TLineGraph::YOfPercent(std::int32_t percent) const {
+  const long double h = height();
+  const std::int64_t y = std::int64_t(height()) - RoundHalfEven(h / 100.0L * percent);
+  return std::int32_t(std::clamp<std::int64_t>(y, -kYLimit, kYLimit));
+}
+
+void TLineGraph::ComputeBaselineY() { baseY_ = YOfPercent(baseline_); }
+
+void TLineGraph::SetBaseline(std::int32_t percent) {
+  baseline_ = percent;
+  ComputeBaselineY();
+  if (ready_) ResetGraph();
+}
+
+void TLineGraph::SetGridsize(std::int32_t pixels) {
+  gridsize_ = std::max<std::int32_t>(pixels / 2 * 2, 2);
+  if (ready_) ResetGraph();
+}
+
+void TLineGraph::SetActive(bool on) {
+  active_ = on;
+  ResetGraph();
+  ComputeBaselineY();
+  timer_.setInterval(std::max(interval_, 0));
+  if (on) {
+    timer_.start();
+  } else {
+    timer_.stop();
+  }
+}
+
+void TLineGraph::SetInterval(std::int32_t ms) {
+  timer_.stop();
+  interval_ = ms;
+  ComputeBaselineY();
+  timer_.setInterval(std::max(interval_, 0));
+  if (active_) timer_.start();
+}
+
+void TLineGraph::SetTransparentColor(TColor color) { TPictureControl::SetTransparentColor(color); }
+
+void TLineGraph::SetTransParent(bool on) { SetTransparent(on); }
+
+void TLineGraph::Loaded() {
+  ready_ = true;
+  ResetGraph();
+}
+
+void TLineGraph::HorizontalGridLines(const std::function<void(std::int32_t y)>& line) const {
+  // The lines of the grid laid out from the base line: below it while the
+  // previous line was above the bottom, above it while the previous one was
+  // below the top, then the base line itself. Lines far outside the picture
+  // are skipped in one jump, which leaves the drawn ones where they were.
+  const std::int32_t h = height();
+  const std::int32_t g = gridsize_;
+  std::int32_t y = baseY_;
+  if (y < -g) y += (-g - y) / g * g;
+  while (y < h) {
+    y += g;
+    line(y);
+  }
+  y = baseY_;
+  if (y > h + g) y -= (y - h - g) / g * g;
+  while (y > 0) {
+    y -= g;
+    line(y);
+  }
+  line(baseY_);
+}
+
+void TLineGraph::ResetGraph() {
+  const int w = width();
+  const int h = height();
+  ComputeBaselineY();
+  gfx::Resize(graph_, w, h);
+  gfx::FillRect(graph_, 0, 0, w + 1, h + 1, Color);
+
+  if (VisibleLine.Grid) {
+    for (std::int64_t x = w; x > 0; x -= gridsize_) {
+      gfx::Line(graph_, int(x - 1), 0, int(x - 1), h, Gridcolor);
+    }
+    HorizontalGridLines([&](std::int32_t y) { gfx::Line(graph_, 0, y, w, y, Gridcolor); });
+  }
+  if (VisibleLine.Base) gfx::Line(graph_, 0, baseY_, w, baseY_, Basecolor);
+
+  yBeforeLast_ = h;
+  yLast_ = h;
+  gridStep_ = 1;
+  resetWidth_ = w;
+  resetHeight_ = h;
+}
+
+void TLineGraph::Step() {
+  // A graph resized since its last reset would scroll a picture of the old size.
+  if (width() != resetWidth_ || height() != resetHeight_) ResetGraph();
+  const int w = width();
+  const int h = height();
+
+  gfx::CopyRect(graph_, 0, 0, graph_, 2, 0, w - 2, h);
+  gfx::Line(graph_, w - 1, 0, w - 1, h, Color, 2);  // blanks the two newest columns
+
+  if (VisibleLine.Grid) {
+    if (gridsize_ / 2 == gridStep_) {
+      gfx::Line(graph_, w - 1, 0, w - 1, h, Gridcolor);
+      gridStep_ = 0;
+    }
+    ++gridStep_;
+    HorizontalGridLines([&](std::int32_t y) { gfx::Line(graph_, w - 2, y, w, y, Gridcolor); });
+  }
+  if (VisibleLine.Base) gfx::Line(graph_, w - 2, baseY_, w, baseY_, Basecolor);
+
+  const std::int32_t newY = YOfPercent(Position);
+  gfx::Pen pen(graph_, Linecolor);
+  // The previous segment is drawn again: the blanking may have cut it.
+  pen.MoveTo(w - 4, yBeforeLast_);
+  pen.LineTo(w - 2, yLast_);
+  pen.LineTo(w, newY);
+
+  if (Style == TStyle::area) {
+    // Filled under the previous segment only: the newest one is filled at the
+    // next step, once it has moved two pixels to the left.
+    gfx::Line(graph_, w - 4, yBeforeLast_, w - 4, h, Linecolor);
+    gfx::Line(graph_, w - 2, yLast_, w - 2, h, Linecolor);
+    gfx::Line(graph_, w - 3, HalfTowardZero(yBeforeLast_ + yLast_), w - 3, h, Linecolor);
+  }
+
+  yBeforeLast_ = yLast_;
+  yLast_ = newY;
+
+  // The control shows a copy; the next step detaches the graph picture from it.
+  SetPicture(graph_);
+  if (OnUpdate) OnUpdate(*this);
+}
+
+}  // namespace kesto

@@ -1,0 +1,32 @@
+#pragma once
+// TMeterImage: one value shown as a row of glyph cells from the skin's glyph
+// list, composed into its face picture and drawn with its transparent colour
+// left out. Its data source code is kept in Tag.
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+#include "skinning/picture_control.h"
+
+namespace kesto {
+
+class TMeterImage : public TPictureControl {
+ public:
+  explicit TMeterImage(QWidget* parent = nullptr);
+
+  // The face into which the glyph row is composed; its background (and the
+  // colour left out when shown) is the meter's transparent colour.
+  QImage Face;
+  std::int32_t RightEdge = 0;    // above 0: right-aligned at this x
+  std::int32_t CenterX = 0;      // above 0: centred at this x (wins over RightEdge)
+  std::int32_t SuffixGlyph = 0;  // glyph index, 0 = none
+  std::int32_t PrefixGlyph = 0;  // glyph index, 0 = none
+  std::string NumberFormat = "0";
+
+  // The text of the last successful draw; a refresh with the same text
+  // leaves a shown meter as it is.
+  std::string ShownText;
+};
+
+}  // namespace kesto

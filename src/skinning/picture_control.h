@@ -1,0 +1,55 @@
+#pragma once
+// A child control that shows a picture at its top-left corner, optionally with
+// one colour left out so the window behind shows through there. Meters,
+// buttons, graphs, gauges and the window background all show themselves this
+// way, so grabbing the window renders exactly their pixels.
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+#include "gfx/color.h"
+
+namespace kesto {
+
+class TPictureControl : public QWidget {
+ public:
+  using MouseHandler = std::function<void(TPictureControl& sender, QMouseEvent& event)>;
+  using Notify = std::function<void(TPictureControl& sender)>;
+
+  explicit TPictureControl(QWidget* parent = nullptr);
+
+  // Shows `picture` (converted to RGB32); a null picture shows nothing.
+  void SetPicture(const QImage& picture);
+  const QImage& Picture() const { return picture_; }
+
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool on);
+  TColor TransparentColor() const { return transparentColor_; }
+  void SetTransparentColor(TColor color);
+
+  // General-purpose integer; skin widgets keep their data source code here.
+  std::int32_t Tag = 0;
+
+  // Unassigned handlers let the event go on to the parent window, which is
+  // where dragging, the show/hide double-click and the pop-up menu live.
+  MouseHandler OnMouseDown;
+  Notify OnDblClick;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  const QImage& Shown();
+
+  QImage picture_;
+  QImage keyed_;  // the picture with the key colour made fully transparent
+  bool keyedStale_ = true;
+  bool transparent_ = false;
+  TColor transparentColor_ = clFuchsia;
+};
+
+}  // namespace kesto

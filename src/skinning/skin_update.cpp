@@ -1,0 +1,116 @@
+#include "skinning/skin_update.h"
+
+#include <algorithm>
+
+#include "gfx/raster.h"
+
+namespace kesto {
+namespace {
+
+bool IsResource(std::int32_t source) { return source == dsSys || source == dsUser || source == dsGdi; }
+
+// Widgets are capped in width: QWidget cannot be wider anyway.
+constexpr std::int64_t kMaxMeterWidth = QWIDGETSIZE_MAX;
+
+}  // namespace
+
+void ClearSkinWidgets(TSkinWidgets& widgets) {
+  auto clear = [](auto& list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) delete *it;
+    list.clear();
+  };
+  clear(widgets.Meters);
+  clear(widgets.Bars);
+  clear(widgets.Graphs);
+  clear(widgets.Buttons);
+}
+
+TMeterText MeterText(const TMeterImage& meter, const TSkinValues& values, const TFormatSettings& settings) {
+  TMeterText result;
+  const std::int32_t source = meter.Tag;
+  std::string text = FormatFloat(meter.NumberFormat, MeterValue(source, values), settings);
+  if (source == dsMail && text == "-1") {
+    result.hide = true;
+    return result;
+  }
+  if (!text.empty() && text.front() == '-') text.erase(0, 1);
+  if (meter.PrefixGlyph != 0) text.insert(0, "P");
+  if (IsResource(source) && (text == "101" || text == "P101")) result.leaveAlone = true;
+  result.text = std::move(text);
+  return result;
+}
+
+void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* glyphs) {
+  if (glyphs == nullptr) throw EMeterError("meter without a glyph list");
+  meter.hide();
+  meter.ShownText.clear();
+  const std::int64_t cellW = glyphs->Width();
+  const std::int64_t cellH = glyphs->Height();
+  const bool suffix = meter.SuffixGlyph != 0;
+  const std::int64_t cells = std::int64_t(text.size()) + (suffix ? 1 : 0);
+  const int width = int(std::min(cells * cellW, kMaxMeterWidth));
+
+  const TColor brush = meter.TransparentColor();
+  meter.resize(width, meter.height());
+  meter.Face = gfx::NewBitmap(width, int(cellH), brush);
+
+  for (std::int64_t j = 1; j <= cells; ++j) {
+    const QImage* glyph = nullptr;
+    if (j == cells && suffix) {
+      glyph = glyphs->At(meter.SuffixGlyph);
+    } else {
+      const char c = text[std::size_t(j - 1)];
+      if (c == '.') {
+        if (glyphs->HasDecimalPoint) glyph = glyphs->At(TGlyphList::kDecimalPoint);
+      } else if (c == 'P') {
+        glyph = glyphs->At(meter.PrefixGlyph);
+      } else if (c >= '0' && c <= '9') {
+        glyph = glyphs->At(c - '0');
+      } else {
+        throw EMeterError("'" + std::string(1, c) + "' は整数ではありません");
+      }
+    }
+    // A missing cell, or a glyph smaller than the cell, leaves the cell blank
+    // in the meter's own background colour.
+    const int x = int(std::min((j - 1) * cellW, kMaxMeterWidth));
+    if (glyph != nullptr) gfx::CopyRect(meter.Face, x, 0, *glyph, 0, 0, int(cellW), int(cellH));
+  }
+
+  if (meter.RightEdge > 0) meter.move(meter.RightEdge - width, meter.y());
+  if (meter.CenterX > 0) meter.move(meter.CenterX - width / 2, meter.y());
+  meter.SetPicture(meter.Face);
+  meter.ShownText = text;
+  meter.show();
+}
+
+void UpdateMeters(const std::vector<TMeterImage*>& meters, const TGlyphList* glyphs, const TSkinValues& values,
+                  const TFormatSettings& settings) {
+  for (TMeterImage* meter : meters) {
+    const TMeterText t = MeterText(*meter, values, settings);
+    if (t.hide) {
+      meter->hide();
+      meter->ShownText.clear();
+      continue;
+    }
+    if (t.leaveAlone) continue;
+    // Redrawing an unchanged text would give the same pixels.
+    if (!meter->isHidden() && meter->ShownText == t.text) continue;
+    DrawMeter(*meter, t.text, glyphs);
+  }
+}
+
+void UpdateBarsAndGraphs(const std::vector<TALProgressBar*>& bars, const std::vector<TLineGraph*>& graphs,
+                         const TSkinValues& values) {
+  for (TALProgressBar* bar : bars) {
+    // A gauge repaints itself, and the window under its transparent parts,
+    // only when its position really changes.
+    bar->SetPosition(GaugePosition(bar->Tag, values));
+    if (bar->isHidden()) bar->show();
+  }
+  for (TLineGraph* graph : graphs) {
+    graph->Position = GraphPosition(graph->Tag, values);
+    graph->Step();
+  }
+}
+
+}  // namespace kesto

@@ -1,0 +1,116 @@
+#include "skinning/tray_number.h"
+
+#include "gfx/raster.h"
+#include "skinning/rounding.h"
+
+namespace kesto {
+namespace {
+
+// Rows of the glyph cells.
+constexpr int kTop = 3;
+constexpr int kMiddle = 7;
+constexpr int kBottom = 12;
+constexpr int kDotRow = 13;
+
+// The strokes of a digit; columns x..x+3 of its cell.
+enum Stroke : unsigned {
+  sTop = 1, sMiddle = 2, sBottom = 4, sLeftUpper = 8, sLeftLower = 16, sRightUpper = 32, sRightLower = 64,
+};
+
+constexpr unsigned kDigitStrokes[10] = {
+    sTop | sBottom | sLeftUpper | sLeftLower | sRightUpper | sRightLower,             // 0
+    0,                                                                                // 1: its own stroke
+    sTop | sRightUpper | sMiddle | sLeftLower | sBottom,                              // 2
+    sTop | sRightUpper | sMiddle | sRightLower | sBottom,                             // 3
+    sLeftUpper | sMiddle | sRightUpper | sRightLower,                                 // 4
+    sTop | sLeftUpper | sMiddle | sRightLower | sBottom,                              // 5
+    sTop | sLeftUpper | sLeftLower | sMiddle | sRightLower | sBottom,                 // 6
+    sTop | sRightUpper | sRightLower,                                                 // 7
+    sTop | sMiddle | sBottom | sLeftUpper | sLeftLower | sRightUpper | sRightLower,   // 8
+    sTop | sLeftUpper | sMiddle | sRightUpper | sRightLower | sBottom,                // 9
+};
+
+// Inclusive pixel spans; anything outside the picture is dropped.
+void Row(QImage& image, int y, int x0, int x1, TColor c) { gfx::FillRect(image, x0, y, x1 + 1, y + 1, c); }
+void Column(QImage& image, int x, int y0, int y1, TColor c) { gfx::FillRect(image, x, y0, x + 1, y1 + 1, c); }
+
+void DrawDigit(QImage& image, int digit, int x, TColor c) {
+  if (digit == 1) {
+    Column(image, x + 2, kTop, kBottom, c);
+    return;
+  }
+  const unsigned s = kDigitStrokes[digit];
+  if (s & sTop) Row(image, kTop, x, x + 3, c);
+  if (s & sMiddle) Row(image, kMiddle, x, x + 3, c);
+  if (s & sBottom) Row(image, kBottom, x, x + 3, c);
+  if (s & sLeftUpper) Column(image, x, kTop, kMiddle, c);
+  if (s & sLeftLower) Column(image, x, kMiddle, kBottom, c);
+  if (s & sRightUpper) Column(image, x + 3, kTop, kMiddle, c);
+  if (s & sRightLower) Column(image, x + 3, kMiddle, kBottom, c);
+  if (digit == 9) gfx::SetPixel(image, x - 1, kBottom, c);
+}
+
+// Characters of a UTF-8 text (continuation bytes do not count).
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> chars;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && !chars.empty()) {
+      chars.back().push_back(c);
+    } else {
+      chars.emplace_back(1, c);
+    }
+  }
+  return chars;
+}
+
+}  // namespace
+
+std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues& v,
+                                        const TFormatSettings& settings) {
+  const TMemory& m = v.Memory;
+  switch (trayInfo) {
+    case 1: return std::to_string(v.Resources.SystemResources);
+    case 2: return std::to_string(v.Resources.UserResources);
+    case 3: return std::to_string(v.Resources.GDIResources);
+    case 4: return std::to_string(v.Kernel.CPUUsage);
+    case 5: return std::to_string(m.PhysicalFree / kMegabyte);  // toward zero
+    case 6: return std::to_string(m.SwapUsage);
+    case 7: return FormatFloat("#0.00", v.NetInSpeed, settings);
+    case 8: return FormatFloat("#0.00", v.NetOutSpeed, settings);
+    case 9:  // to the nearest, ties to even
+      return std::to_string(RoundHalfEven(static_cast<long double>(m.PhysicalTotal - m.PhysicalFree) / kMegabyte));
+    case 10: return v.MailCount < 0 ? std::string() : std::to_string(v.MailCount);
+    default: return std::nullopt;
+  }
+}
+
+QImage RenderTrayNumber(const std::string& text, TColor numColor) {
+  QImage image = gfx::NewBitmap(kTrayIconSize, kTrayIconSize, clFuchsia);
+  const std::vector<std::string> chars = Characters(text);
+  // A point takes no cell of its own; however many there are, one is discounted.
+  std::int64_t n = std::int64_t(chars.size());
+  if (text.find('.') != std::string::npos) --n;
+
+  std::int64_t x = n == 2 ? 3 : n == 1 ? 6 : 0;
+  const std::int64_t advance = n == 2 ? 7 : 5;
+  for (const std::string& ch : chars) {
+    // Past the right edge nothing more can be drawn.
+    if (x >= kTrayIconSize + 4) break;
+    if (ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9') {
+      DrawDigit(image, ch[0] - '0', int(x), numColor);
+    } else {
+      gfx::SetPixel(image, int(x), kDotRow, numColor);
+      x -= 3;
+    }
+    x += advance;
+  }
+  return image;
+}
+
+void DrawTrayNumber(const std::string& text, TColor numColor,
+                    const std::function<void(const QImage& picture)>& handOver) {
+  const QImage picture = RenderTrayNumber(text, numColor);
+  if (handOver) handOver(picture);
+}
+
+}  // namespace kesto

@@ -1,0 +1,32 @@
+#pragma once
+// The number drawn into the 16 x 16 tray icon: which value each tray choice
+// shows, its text, and the segment-style digits the text is drawn with.
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "gfx/color.h"
+#include "skinning/data_source.h"
+#include "skinning/format_float.h"
+
+namespace kesto {
+
+// The text of tray choice `trayInfo` (1..10) for `values`; nothing for 0 and
+// for any choice outside 1..10, when the last text is kept.
+std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues& values,
+                                        const TFormatSettings& settings = {});
+
+// The 16 x 16 picture of `text`: digits in `numColor` on clFuchsia, which the
+// tray icon takes as its transparent colour.
+QImage RenderTrayNumber(const std::string& text, TColor numColor);
+
+// Draws `text` and hands the finished picture to `handOver` (the tray icon).
+void DrawTrayNumber(const std::string& text, TColor numColor,
+                    const std::function<void(const QImage& picture)>& handOver);
+
+constexpr int kTrayIconSize = 16;
+
+}  // namespace kesto

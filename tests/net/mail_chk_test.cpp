@@ -1,0 +1,207 @@
+// TMailChk against scripted POP3 servers on loopback.
+#include "net/mail_chk.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/host_lookup.h"
+#include "net/loopback_server.h"
+
+namespace kesto {
+namespace {
+
+class MailCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    checker.SetHost("127.0.0.1");
+    checker.SetPort(std::to_string(server.Port()));
+    checker.SetUser("alice");
+    checker.SetPass("secret");
+    checker.SetTimeOut(5);
+    checker.OnGetMail = [this](TMailChk*, int count) { events.push_back("mail " + std::to_string(count)); };
+    checker.OnError = [this](TMailChk*) { events.push_back("error"); };
+    checker.OnTimeOut = [this](TMailChk*) { events.push_back("timeout"); };
+    checker.OnDisconnected = [this](TMailChk*) { events.push_back("disconnected"); };
+  }
+  // A server that answers every command with `answers[command]`.
+  void Script(const std::string& greeting, std::map<std::string, std::string> answers) {
+    server.onAccept = [greeting](test::TcpServer& s) { s.Send(greeting); };
+    server.onLine = [answers](test::TcpServer& s, const std::string& line) {
+      const std::string word = line.substr(0, line.find(' '));
+      const auto found = answers.find(word);
+      if (found != answers.end()) s.Send(found->second);
+      if (word == "quit") s.CloseClient();
+    };
+  }
+  bool Ended() {
+    return test::WaitFor([this] { return !checker.Checking() && !events.empty(); }, 10000);
+  }
+
+  test::TcpServer server;
+  TMailChk checker;
+  std::vector<std::string> events;
+};
+
+TEST_F(MailCheck, CountsTheMailWithRepliesInAnyLetterCase) {
+  struct Case {
+    const char* name;
+    const char* okWord;
+    const char* stat;
+    int count;
+  };
+  const Case cases[] = {
+      {"upper case", "+OK", "+OK 12 34567\r\n", 12},
+      {"mixed case", "+Ok", "+oK 0 0\r\n", 0},
+      {"lower case", "+ok", "+ok 3 465\r\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    server.lines.clear();
+    const std::string ok = std::string(c.okWord) + "\r\n";
+    Script(std::string(c.okWord) + " ready.\r\n", {{"user", ok}, {"pass", ok}, {"stat", c.stat}, {"quit", ok}});
+    checker.CheckMail();
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(events, (std::vector<std::string>{"mail " + std::to_string(c.count), "disconnected"}));
+    EXPECT_EQ(server.lines, (std::vector<std::string>{"user alice", "pass secret", "stat", "quit"}));
+  }
+}
+
+TEST_F(MailCheck, ErrorToPassEndsTheCheckWithoutAnotherCommand) {
+  Script("+OK ready\r\n", {{"user", "+OK\r\n"}, {"pass", "-ERR [AUTH] Authentication failed.\r\n"}});
+  checker.CheckMail();
+  ASSERT_TRUE(Ended());
+  test::Pump(100);
+  EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "error"}));
+  EXPECT_EQ(server.lines, (std::vector<std::string>{"user alice", "pass secret"}));
+  EXPECT_EQ(checker.LastErrorMessage(), "-ERR [AUTH] Authentication failed.");
+}
+
+TEST_F(MailCheck, SilenceAfterTheGreetingRunsIntoTheTimeOut) {
+  checker.SetTimeOut(1);
+  Script("+OK ready\r\n", {});
+  QElapsedTimer elapsed;
+  elapsed.start();
+  checker.CheckMail();
+  ASSERT_TRUE(Ended());
+  EXPECT_GE(elapsed.elapsed(), 990);
+  EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "timeout"}));
+  EXPECT_EQ(server.lines, std::vector<std::string>{"user alice"});
+}
+
+TEST_F(MailCheck, RefusedConnectionEndsQuietly) {
+  checker.SetPort(std::to_string(test::UnusedPort()));
+  checker.CheckMail();
+  ASSERT_TRUE(Ended());
+  test::Pump(50);
+  EXPECT_EQ(events, std::vector<std::string>{"disconnected"});  // no error: the count stays as it was
+}
+
+TEST_F(MailCheck, RepliesSplitOrJoinedAreFramedIntoLines) {
+  server.onAccept = [](test::TcpServer& s) {
+    s.Send("+O");  // the greeting in two pieces
+    s.SendLater(50, "K ready\r\n+OK user accepted\r\n");  // with the USER reply right behind it
+  };
+  server.onLine = [](test::TcpServer& s, const std::string& line) {
+    if (line.rfind("pass", 0) == 0) s.Send("+OK\r\n");
+    if (line == "stat") {
+      s.Send("+OK 4");
+      s.SendLater(50, "2 999\r\n");
+    }
+    if (line == "quit") s.Send("+OK bye\r\n");
+  };
+  checker.CheckMail();
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(events, (std::vector<std::string>{"mail 42", "disconnected"}));
+  EXPECT_EQ(server.lines, (std::vector<std::string>{"user alice", "pass secret", "stat", "quit"}));
+}
+
+TEST_F(MailCheck, HostileRepliesFailTheCheck) {
+  struct Case {
+    const char* name;
+    std::string greeting;
+  };
+  const Case cases[] = {
+      {"endless line", std::string(200000, 'A')},
+      {"NUL bytes", std::string("\0\0\0\r\n", 5)},
+      {"error greeting", "-ERR go away\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    server.lines.clear();
+    Script(c.greeting, {});
+    checker.CheckMail();
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "error"}));
+    EXPECT_TRUE(server.lines.empty());
+  }
+}
+
+TEST_F(MailCheck, UnknownHostFailsTheCheck) {
+  checker.SetHost("no-such-host.invalid");
+  checker.CheckMail();
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "error"}));
+  EXPECT_EQ(server.accepted, 0);
+}
+
+TEST_F(MailCheck, TimeOutWhileTheLookupIsPendingEndsTwiceAndReleasesOnce) {
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  HostLookups::SetResolverForTesting([released](const std::string&) {
+    released.wait();
+    return HostLookupResult{0, {"127.0.0.1"}};
+  });
+  checker.SetHost("held.example");
+  checker.SetTimeOut(1);
+  checker.CheckMail();
+  ASSERT_TRUE(test::WaitFor([&] { return events.size() >= 4; }, 5000));
+  release->set_value();
+  test::Pump(100);
+  HostLookups::SetResolverForTesting(nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "error", "disconnected", "timeout"}));
+  EXPECT_FALSE(checker.Checking());
+  EXPECT_EQ(server.accepted, 0);
+}
+
+TEST_F(MailCheck, ASecondCheckWhileOneRunsIsIgnored) {
+  checker.SetTimeOut(0);  // no time-out: a check that never ends keeps its socket
+  Script("+OK ready\r\n", {});
+  checker.CheckMail();
+  ASSERT_TRUE(test::WaitFor([&] { return server.lines.size() == 1; }));
+  checker.CheckMail();
+  test::Pump(200);
+  EXPECT_TRUE(checker.Checking());
+  EXPECT_EQ(server.accepted, 1);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MailCheck, CheckTimeRepeatsChecksButNeverChecksAtOnce) {
+  checker.SetCheckTime(-5);
+  EXPECT_EQ(checker.CheckTime(), 0);
+  test::Pump(100);
+  EXPECT_EQ(server.accepted, 0);
+
+  const std::string ok = "+OK\r\n";
+  Script(ok, {{"user", ok}, {"pass", ok}, {"stat", "+OK 1 10\r\n"}, {"quit", ok}});
+  checker.SetCheckTime(1);
+  EXPECT_EQ(checker.CheckTime(), 1);
+  EXPECT_FALSE(checker.Checking());  // not at once
+  ASSERT_TRUE(test::WaitFor([&] { return events.size() >= 2; }, 3000));
+  EXPECT_EQ(events, (std::vector<std::string>{"mail 1", "disconnected"}));
+  ASSERT_TRUE(test::WaitFor([&] { return server.accepted >= 2; }, 3000));  // and again
+  checker.SetCheckTime(0);
+  test::WaitFor([&] { return !checker.Checking(); });
+  const int accepted = server.accepted;
+  test::Pump(1300);
+  EXPECT_EQ(server.accepted, accepted);
+}
+
+}  // namespace
+}  // namespace kesto

@@ -1,0 +1,123 @@
+// The socket layer's small parts: the send-queue chunk, error texts and
+// numbers, and the resolvers of port, protocol and host texts.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "net/socket_buffer.h"
+#include "net/socket_errors.h"
+#include "net/socket_exception.h"
+#include "net/socket_resolve.h"
+
+namespace kesto {
+namespace {
+
+TEST(TBuffer, FillsPeeksRemovesAndStartsOverWhenEmptied) {
+  TBuffer defaulted(0);
+  EXPECT_EQ(defaulted.Size(), 1514);
+
+  TBuffer chunk(8);
+  EXPECT_EQ(chunk.Write("abcdefghij", 10), 8);  // only what fits
+  EXPECT_EQ(chunk.Write("z", 1), 0);            // full
+  int length = 0;
+  const char* data = chunk.Peek(length);
+  ASSERT_EQ(length, 8);
+  EXPECT_EQ(std::string(data, 8), "abcdefgh");
+  chunk.Remove(3);
+  data = chunk.Peek(length);
+  EXPECT_EQ(std::string(data, static_cast<std::size_t>(length)), "defgh");
+  EXPECT_EQ(chunk.Write("z", 1), 0);  // space before the read point is not reused yet
+  chunk.Remove(100);                  // more than is left: takes the rest
+  EXPECT_TRUE(chunk.Empty());
+  chunk.Peek(length);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(chunk.Write("12345678", 8), 8);  // the whole chunk is free again
+}
+
+TEST(SocketErrors, TextsAndErrnoNumbers) {
+  struct Case {
+    const char* name;
+    int errnoValue;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no error", 0, 0, "No Error"},
+      {"would block", EAGAIN, 10035, "Operation would block"},
+      {"reset", ECONNRESET, 10054, "Connection reset by peer"},
+      {"not connected", ENOTCONN, 10057, "Socket is not connected"},
+      {"refused", ECONNREFUSED, 10061, "Connection refused"},
+      {"invalid", EINVAL, 10022, "Invalid argument"},
+      {"not a socket", ENOTSOCK, 10038, "Socket operation on non-socket"},
+      {"aborted", ECONNABORTED, 10053, "Connection aborted"},
+      {"broken pipe counts as aborted", EPIPE, 10053, "Connection aborted"},
+      {"interrupted", EINTR, 10004, "Interrupted system call"},
+      {"in progress", EINPROGRESS, 10036, "Operation now in progress"},
+      {"unmapped errno passes through", EIO, EIO, "Not a WinSock error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SocketErrorFromErrno(c.errnoValue), c.code);
+    EXPECT_EQ(ErrorDesc(c.code), c.text);
+  }
+  EXPECT_EQ(ErrorDesc(10093), "WinSock not initialized");
+  EXPECT_EQ(ErrorDesc(11001), "Host not found");
+  EXPECT_EQ(ErrorDesc(11004), "No Data");
+  EXPECT_EQ(ErrorDesc(12345), "Not a WinSock error");
+}
+
+std::string Thrown(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ESocketException& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(SocketResolve, PortsAndProtocols) {
+  EXPECT_EQ(ntohs(WSocketResolvePort("110", "tcp")), 110);
+  EXPECT_EQ(ntohs(WSocketResolvePort("123", "udp")), 123);
+  EXPECT_EQ(ntohs(WSocketResolvePort("pop3", "tcp")), 110);
+  EXPECT_EQ(ntohs(WSocketResolvePort("ntp", "udp")), 123);
+  EXPECT_EQ(WSocketResolveProto("udp"), 17);
+  EXPECT_EQ(WSocketResolveProto("tcp"), 6);
+  EXPECT_EQ(WSocketResolveProto("17"), 17);
+
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty port", [] { WSocketResolvePort("", "tcp"); }, "WSocketResolvePort: Invalid Port."},
+      {"port beyond 16 bits", [] { WSocketResolvePort("65536", "tcp"); }, "WSocketResolvePort: Invalid Port."},
+      {"empty proto", [] { WSocketResolvePort("110", ""); }, "WSocketResolvePort: Invalid Proto."},
+      {"unknown service", [] { WSocketResolvePort("nosuchservice", "tcp"); },
+       "WSocketResolvePort: Cannot convert port 'nosuchservice', Error #"},
+      {"long proto", [] { WSocketResolveProto(std::string(32, 'x')); }, "WSocketResolveProto: Invalid Protocol."},
+      {"empty host", [] { WSocketResolveHost(""); }, "WSocketResolveHost: '' Invalid Hostname."},
+      {"long host", [] { WSocketResolveHost(std::string(257, 'a')); }, "WSocketResolveHost: '"},
+      {"bad dotted", [] { WSocketResolveHost("1.2.3.4.5"); }, "WSocketResolveHost: '1.2.3.4.5' Invalid IP address."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Thrown(c.call).rfind(c.message, 0), 0u) << Thrown(c.call);
+  }
+}
+
+TEST(SocketResolve, Hosts) {
+  EXPECT_EQ(WSocketResolveHost("127.0.0.1"), htonl(INADDR_LOOPBACK));
+  EXPECT_EQ(WSocketResolveHost("127.1"), htonl(INADDR_LOOPBACK));  // the classic short form
+  EXPECT_EQ(WSocketResolveHost("255.255.255.255"), INADDR_BROADCAST);
+  EXPECT_EQ(WSocketResolveHost("localhost"), htonl(INADDR_LOOPBACK));
+  EXPECT_EQ(Thrown([] { WSocketResolveHost("no-such-host.invalid"); })
+                .rfind("WSocketResolveHost: Cannot convert host address 'no-such-host.invalid', Error #110", 0),
+            0u);
+}
+
+}  // namespace
+}  // namespace kesto

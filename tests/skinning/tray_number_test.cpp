@@ -1,0 +1,111 @@
+#include "skinning/tray_number.h"
+
+#include <gtest/gtest.h>
+
+#include "gfx/raster.h"
+#include "skinning/pixel_helpers.h"
+
+namespace kesto {
+namespace {
+
+using test::Range;
+using test::Union;
+
+constexpr std::int64_t kMB = 1048576;
+constexpr TColor kInk = clBlue;
+
+TEST(MakeTrayText, TextOfEachChoice) {
+  struct Case {
+    const char* name;
+    int choice;
+    std::function<void(TSkinValues&)> set;
+    std::optional<std::string> expected;
+  } const cases[] = {
+      {"none keeps the last text", 0, [](TSkinValues&) {}, std::nullopt},
+      {"outside the choices keeps the last text", 11, [](TSkinValues&) {}, std::nullopt},
+      {"negative choice keeps the last text", -1, [](TSkinValues&) {}, std::nullopt},
+      {"system resources not available", 1, [](TSkinValues&) {}, "101"},
+      {"User resources", 2, [](TSkinValues& v) { v.Resources.UserResources = 42; }, "42"},
+      {"GDI resources", 3, [](TSkinValues& v) { v.Resources.GDIResources = 7; }, "7"},
+      {"CPU 100", 4, [](TSkinValues& v) { v.Kernel.CPUUsage = 100; }, "100"},
+      {"free memory rounds toward zero", 5, [](TSkinValues& v) { v.Memory.PhysicalFree = 1073741823; }, "1023"},
+      {"swap", 6, [](TSkinValues& v) { v.Memory.SwapUsage = 60; }, "60"},
+      {"receive speed 3.5", 7, [](TSkinValues& v) { v.NetInSpeed = 3.5; }, "3.50"},
+      {"receive speed below one", 7, [](TSkinValues& v) { v.NetInSpeed = 0.004; }, "0.00"},
+      {"send speed 12.345", 8, [](TSkinValues& v) { v.NetOutSpeed = 12.345; }, "12.35"},
+      {"used 1.5 MB rounds to even 2", 9,
+       [](TSkinValues& v) { v.Memory.PhysicalTotal = 2 * kMB; v.Memory.PhysicalFree = kMB / 2; }, "2"},
+      {"used 2.5 MB rounds to even 2", 9,
+       [](TSkinValues& v) { v.Memory.PhysicalTotal = 3 * kMB; v.Memory.PhysicalFree = kMB / 2; }, "2"},
+      {"mail unknown gives an empty text", 10, [](TSkinValues& v) { v.MailCount = -1; }, ""},
+      {"mail count", 10, [](TSkinValues& v) { v.MailCount = 12; }, "12"},
+  };
+  for (const Case& c : cases) {
+    TSkinValues v;
+    c.set(v);
+    EXPECT_EQ(MakeTrayText(c.choice, v), c.expected) << c.name;
+  }
+}
+
+TEST(DrawTrayNumber, GlyphColumnsOfTheLayout) {
+  struct Case {
+    const char* text;
+    std::set<int> columns;
+  } const cases[] = {
+      {"7", Range(6, 9)},
+      {"5", Range(6, 9)},
+      {"42", Union({Range(3, 6), Range(10, 13)})},
+      {"100", Union({{2}, Range(5, 8), Range(10, 13)})},
+      {"1.25", Union({{2}, {5}, Range(7, 10), Range(12, 15)})},
+      {"12.34", Union({{2}, Range(5, 8), {10}, Range(12, 15)})},
+      {"3.50", Union({Range(0, 3), {5}, Range(7, 10), Range(12, 15)})},
+      {"1000", Union({{2}, Range(5, 8), Range(10, 13), {15}})},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    const QImage image = RenderTrayNumber(c.text, kInk);
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    EXPECT_EQ(test::ColumnsWith(image, kInk), c.columns) << c.text;
+  }
+}
+
+TEST(DrawTrayNumber, StrokesOfTheDigits) {
+  // Digits 0, 9 and the point of "0.9" drawn at columns 0..3 and 5..8 (the
+  // point at 5 pulls the 9 back to 2, so 9 sits at 2..5).
+  const QImage eight = RenderTrayNumber("8", kInk);
+  const QImage zero = RenderTrayNumber("0", kInk);
+  const QImage nine = RenderTrayNumber("9", kInk);
+  for (int y = 3; y <= 12; ++y) {
+    EXPECT_EQ(gfx::PixelAt(eight, 6, y), kInk) << y;
+    EXPECT_EQ(gfx::PixelAt(eight, 9, y), kInk) << y;
+    EXPECT_EQ(gfx::PixelAt(eight, 7, y), (y == 3 || y == 7 || y == 12) ? kInk : clFuchsia) << y;
+    EXPECT_EQ(gfx::PixelAt(zero, 7, y), (y == 3 || y == 12) ? kInk : clFuchsia) << y;
+  }
+  EXPECT_EQ(gfx::PixelAt(eight, 6, 2), clFuchsia);
+  EXPECT_EQ(gfx::PixelAt(eight, 6, 13), clFuchsia);
+  EXPECT_EQ(gfx::PixelAt(nine, 5, 12), kInk) << "the tail left of the cell";
+  EXPECT_EQ(gfx::PixelAt(nine, 6, 11), clFuchsia) << "no lower-left stroke";
+  EXPECT_EQ(gfx::PixelAt(RenderTrayNumber("1.25", kInk), 5, 13), kInk) << "the point";
+}
+
+TEST(DrawTrayNumber, HandsTheFinishedPictureOver) {
+  int calls = 0;
+  DrawTrayNumber("42", clSystemColor + 8, [&](const QImage& picture) {
+    ++calls;
+    EXPECT_EQ(gfx::PixelAt(picture, 3, 3), clBlack);  // system colours resolve
+    EXPECT_EQ(gfx::PixelAt(picture, 0, 0), clFuchsia);
+  });
+  EXPECT_EQ(calls, 1);
+  DrawTrayNumber("1", clRed, nullptr);
+}
+
+TEST(DrawTrayNumber, OddTextsStayInsideTheBitmap) {
+  for (const char* text : {"12345678901234567890", "....", ".", "-1", "9", "99999", "１２", "\xff\xfe"}) {
+    EXPECT_EQ(RenderTrayNumber(text, kInk).size(), QSize(16, 16)) << text;
+  }
+  EXPECT_EQ(test::ColumnsWith(RenderTrayNumber(std::string(100000, '8'), kInk), kInk),
+            Union({Range(0, 3), Range(5, 8), Range(10, 13), {15}}));
+}
+
+}  // namespace
+}  // namespace kesto
