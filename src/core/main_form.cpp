@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kDesignWidth = 237;
 constexpr int kDesignHeight = 181;
-constexpr std::int64_t kMegabyte = 1048576;
 
 // Stored paths may use either separator; this system's is '/'.
 std::string NativeSeparators(std::string path) {
@@ -38,6 +37,13 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   setWindowTitle("Kestomon");
   resize(kDesignWidth, kDesignHeight);
 
+  // The background picture fills the window; its mouse events go on to the window.
+  formRgn_ = new TFormRgn(this);
+  formRgn_->setObjectName("FormRgn");
+  formRgn_->SetTransparentColor(clFuchsia);
+  formRgn_->setGeometry(rect());
+  transForm_.Transparency = 0;
+
   // Components with their design-time values.
   probe_ = std::make_unique<TSystemProbe>(std::move(env_.machine));
   probe_->SetRefreshInterval(1000);
@@ -54,6 +60,25 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   maxMem_->OnProgress = [this](TjsMaxMem&, std::int32_t progress) { MaxMemProgress(progress); };
   maxMem_->OnAfterDefrag = [this](TjsMaxMem&) { MaxMemAfterDefrag(); };
   RunDefrag = [this](std::int64_t megabytes) { maxMem_->Defrag(megabytes); };
+
+  wallClock_ = env_.wallClock ? env_.wallClock : DefaultWallClock();
+  if (!env_.systemClock) env_.systemClock = MakeSystemClock();
+  sntpCli_ = new TSntpCli(this, wallClock_);
+  sntpCli_->SetPort("123");
+  sntpCli_->SetTimeOut(5);
+  sntpCli_->OnDisconnected = [this](TSntpCli*) { SntpCliDisconnected(); };
+  sntpCli_->OnGetNtp = [this](TSntpCli*, double, double clockError) { SntpCliGetNtp(clockError); };
+  sntpCli_->OnError = [this](TSntpCli*) { SntpCliError(); };
+  sntpCli_->OnTimeOut = [this](TSntpCli*) { SntpCliError(); };
+  mailChk_ = new TMailChk(this);
+  mailChk_->SetPort("110");
+  mailChk_->SetTimeOut(8);
+  mailChk_->SetCheckTime(0);
+  mailChk_->OnGetMail = [this](TMailChk*, std::int32_t count) { MailChkGetMail(count); };
+  mailChk_->OnError = [this](TMailChk*) { MailChkError(); };
+  mailChk_->OnTimeOut = [this](TMailChk*) { MailChkError(); };
+  encrypt_.SetTextRange(kAllTextRanges);
+  encrypt_.SetKey("pKdwwtRLMx");
 
   QObject::connect(menu_.NSetValue, &QAction::triggered, this, [this] { NSetValueClick(); });
   QObject::connect(menu_.NSnap, &QAction::triggered, this, [this] { NSnapClick(); });
@@ -142,9 +167,13 @@ void TMainForm::ReadSettings() {
   SettingsFile file(env_.settingsPath);
 
   State.MailHost = file.Read(key::MailHost);
+  mailChk_->SetHost(State.MailHost);
   State.MailUser = file.Read(key::MailUser);
-  State.MailPass = DecryptText(file.Read(key::MailPass));
+  mailChk_->SetUser(State.MailUser);
+  State.MailPass = encrypt_.DecryptText(file.Read(key::MailPass));
+  mailChk_->SetPass(State.MailPass);
   State.MailPort = file.Read(key::MailPort);
+  mailChk_->SetPort(State.MailPort);
   State.MailInterval = IntFromText(file.Read(key::MailCheckTime)) * 60;
 
   LoadSkin(env_.programFolder + NativeSeparators(file.Read(key::Skin)));
@@ -233,25 +262,19 @@ void TMainForm::LoadSkin(const std::string& path) {
   network_.NetFirstSample = true;
   network_.NetLastTick = 0;
 }
-void TMainForm::ClearSkin() { Note("ClearSkin"); }
-void TMainForm::UpdateMeters() { Note("UpdateMeters"); }
-void TMainForm::UpdateBarsAndGraphs() { Note("UpdateBarsAndGraphs"); }
-void TMainForm::MakeTrayText() { Note("MakeTrayText"); }
-void TMainForm::DrawTrayNumber(const std::string&) { Note("DrawTrayNumber"); }
-void TMainForm::ClearTrayIcon() { Note("ClearTrayIcon"); }
-void TMainForm::ApplyTransparency() { Note("ApplyTransparency"); }
+void TMainForm::ClearSkin() {
+  Note("ClearSkin");
+  ClearSkinWidgets(Widgets);
+  GlyphList.reset();
+}
 void TMainForm::RegisterHotKey(int id, ShortCut shortCut) {
   Note("RegisterHotKey");
   hotKeys_[id - 1] = shortCut;
 }
 void TMainForm::SetApplicationIcon() { Note("SetApplicationIcon"); }
-bool TMainForm::SkinShowsMail() const { return false; }
-void TMainForm::SetMailCheckTime(int) { Note("SetMailCheckTime"); }
-void TMainForm::CheckMail() { Note("CheckMail"); }
-void TMainForm::StartTimeQuery(const std::string&) { Note("StartTimeQuery"); }
 void TMainForm::OpenAboutBox() { Note("OpenAboutBox"); }
 void TMainForm::OpenTcpList() { Note("OpenTcpList"); }
 void TMainForm::OpenSettings() { Note("OpenSettings"); }
-std::string TMainForm::DecryptText(const std::string& text) { return text; }
+
 
 }  // namespace kesto

@@ -19,6 +19,15 @@
 #include "probes/machine_source.h"
 #include "probes/network_monitor.h"
 #include "probes/system_probe.h"
+#include "net/encrypt.h"
+#include "net/mail_chk.h"
+#include "net/sntp_cli.h"
+#include "net/system_clock.h"
+#include "net/wall_clock.h"
+#include "skinning/form_rgn.h"
+#include "skinning/glyph_list.h"
+#include "skinning/skin_update.h"
+#include "skinning/transparent_skin.h"
 
 namespace kesto {
 
@@ -33,6 +42,9 @@ struct MainFormEnvironment {
   std::unique_ptr<BlockAllocator> blockAllocator;
   MessageBoxes* messageBoxes = nullptr;  // not owned
   std::function<void()> terminate;       // ends the message loop
+  // The clock the time command reads and the one it sets (system ones when unset).
+  std::shared_ptr<WallClock> wallClock;
+  std::unique_ptr<SystemClock> systemClock;
   // Starts a command line as a detached process; false when it cannot.
   std::function<bool(const std::string& commandLine)> startProcess;
   // Steps that later parts of the program fill in record their names here
@@ -50,6 +62,18 @@ class TMainForm : public QWidget {
   TSystemProbe& SystemProbe() { return *probe_; }
   TNetworkMonitor& Network() { return network_; }
   TjsMaxMem& MaxMem() { return *maxMem_; }
+  TSntpCli& SntpCli() { return *sntpCli_; }
+  TMailChk& MailChk() { return *mailChk_; }
+  const TEncrypt& Encrypt() const { return encrypt_; }
+  TFormRgn& FormRgn() { return *formRgn_; }
+  TTransparentSkin& TransForm() { return transForm_; }
+  // The loaded skin's widgets, in creation order, and its glyph list.
+  TSkinWidgets Widgets;
+  std::unique_ptr<TGlyphList> GlyphList;
+  // The last picture made for the tray icon (the tray number or the cleared icon).
+  const QImage& TrayImage() const { return trayImage_; }
+  // Shows the tray picture; the tray icon sets it (nothing until it exists).
+  std::function<void(const QImage& picture)> OnTrayImage;
   TrayMenu& Menu() { return menu_; }
   QTimer* PeriodicDefragTimer() const { return periodicDefragTimer_; }
   QTimer* DefragGuardTimer() const { return defragGuardTimer_; }
@@ -77,6 +101,11 @@ class TMainForm : public QWidget {
   void MaxMemBeforeDefrag();
   void MaxMemProgress(std::int32_t progress);
   void MaxMemAfterDefrag();
+  void SntpCliDisconnected();
+  void SntpCliGetNtp(double clockError);
+  void SntpCliError();
+  void MailChkGetMail(std::int32_t count);
+  void MailChkError();
   void NAboutClick();
   void NTimeClick();
   void NTCPClick();
@@ -117,6 +146,7 @@ class TMainForm : public QWidget {
   void MakeTrayText();
   void DrawTrayNumber(const std::string& text);
   void ClearTrayIcon();
+  void ShowTrayImage(const QImage& picture);
   void ApplyTransparency();
   void RegisterHotKey(int id, ShortCut shortCut);
   void SetApplicationIcon();
@@ -127,12 +157,18 @@ class TMainForm : public QWidget {
   void OpenAboutBox();
   void OpenTcpList();
   void OpenSettings();
-  std::string DecryptText(const std::string& text);
 
   MainFormEnvironment env_;
   TrayMenu menu_;
   std::unique_ptr<TSystemProbe> probe_;
   std::unique_ptr<TjsMaxMem> maxMem_;
+  TSntpCli* sntpCli_ = nullptr;  // owned as a child object
+  TMailChk* mailChk_ = nullptr;  // owned as a child object
+  TEncrypt encrypt_;
+  std::shared_ptr<WallClock> wallClock_;
+  TFormRgn* formRgn_ = nullptr;  // the background, a child filling the window
+  TTransparentSkin transForm_{this};
+  QImage trayImage_;
   TNetworkMonitor network_;
   QTimer* periodicDefragTimer_ = nullptr;
   QTimer* defragGuardTimer_ = nullptr;

@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "core/main_form.h"
+#include "skinning/tray_number.h"
 
 namespace kesto {
 namespace {
-constexpr std::int64_t kMegabyte = 1048576;
 constexpr int kDefragGuardMs = 60000;
 }  // namespace
 
@@ -78,6 +78,39 @@ void TMainForm::PeriodicDefragTimerTimer() {
   if (defragGuardTimer_ != nullptr || CpuTooBusy()) return;
   Click(menu_.NSetValue);
   StartDefragGuard();
+}
+
+void TMainForm::UpdateMeters() {
+  Note("UpdateMeters");
+  kesto::UpdateMeters(Widgets.Meters, GlyphList.get(), SkinValuesFrom(*probe_, network_, State.MailCount));
+}
+
+void TMainForm::UpdateBarsAndGraphs() {
+  Note("UpdateBarsAndGraphs");
+  kesto::UpdateBarsAndGraphs(Widgets.Bars, Widgets.Graphs, SkinValuesFrom(*probe_, network_, State.MailCount));
+}
+
+void TMainForm::MakeTrayText() {
+  Note("MakeTrayText");
+  if (auto text = kesto::MakeTrayText(State.TrayInfo, SkinValuesFrom(*probe_, network_, State.MailCount)))
+    State.TrayText = std::move(*text);
+}
+
+void TMainForm::DrawTrayNumber(const std::string& text) {
+  Note("DrawTrayNumber");
+  kesto::DrawTrayNumber(text, State.NumColor, [this](const QImage& picture) { ShowTrayImage(picture); });
+}
+
+void TMainForm::ClearTrayIcon() {
+  Note("ClearTrayIcon");
+  QImage blank(kTrayIconSize, kTrayIconSize, QImage::Format_RGB32);
+  blank.fill(QColor(255, 0, 255));
+  ShowTrayImage(blank);
+}
+
+void TMainForm::ShowTrayImage(const QImage& picture) {
+  trayImage_ = picture;
+  if (OnTrayImage) OnTrayImage(picture);
 }
 
 }  // namespace kesto

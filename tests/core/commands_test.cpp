@@ -30,6 +30,7 @@ TEST_F(Commands, ButtonWordsIgnoreCaseAndCommandLinesKeepIt) {
   EXPECT_EQ(Count("OpenTcpList"), 1);
   form->RunButtonAction("settingWINDOW");
   EXPECT_EQ(Count("OpenSettings"), 1);
+  UseSilentTimeServer();
   form->RunButtonAction("Settime");
   EXPECT_EQ(Count("StartTimeQuery"), 1);
   form->RunButtonAction("/opt/Tools/Run.SH --Flag 'Two Words'");
@@ -38,6 +39,7 @@ TEST_F(Commands, ButtonWordsIgnoreCaseAndCommandLinesKeepIt) {
 
 TEST_F(Commands, TimeQueryRunsOnceUntilItEnds) {
   StartTraced("HKTime=Ctrl+T\n");
+  UseSilentTimeServer();
   form->RunButtonAction("settime");
   form->RunButtonAction("settime");
   form->HookHotKeyHotKey(4);

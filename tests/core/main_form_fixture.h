@@ -5,12 +5,56 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "core/main_form.h"
 #include "support/fake_interfaces.h"
 #include "support/fake_machine.h"
+#include "net/date_time.h"
 #include "support/temp_dir.h"
 
 namespace kesto::test {
+
+// A UDP port on 127.0.0.1 that takes datagrams and never answers.
+struct SilentUdpServer {
+  int fd = -1;
+  std::uint16_t port = 0;
+  void Open() {
+    if (fd >= 0) return;
+    fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+  }
+  ~SilentUdpServer() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// A wall clock and a system clock the test sets and reads.
+struct FakeClocks final : WallClock {
+  double local = 45000.5;  // 2023-03-15 12:00
+  TimeFields UtcNow() override { return DecodeDateTime(local); }
+  double LocalNow() override { return local; }
+};
+struct FakeSystemClock final : SystemClock {
+  explicit FakeSystemClock(std::vector<double>* sets, std::string* refusal) : sets_(sets), refusal_(refusal) {}
+  ClockSetResult SetLocalTime(double localDateTime) override {
+    sets_->push_back(localDateTime);
+    return refusal_->empty() ? ClockSetResult{true, ""} : ClockSetResult{false, *refusal_};
+  }
+
+ private:
+  std::vector<double>* sets_;
+  std::string* refusal_;
+};
 
 // Blocks from the heap, so a real optimiser run in a test stays small and quick.
 class HeapBlocks final : public BlockAllocator {
@@ -32,6 +76,10 @@ struct MainFormFixture : ::testing::Test {
   std::function<void(std::int64_t)> runOptimiser;  // the form's own, before the test replaced it
   int terminated = 0;
   std::vector<std::string> started;  // command lines started as processes
+  std::shared_ptr<FakeClocks> clocks = std::make_shared<FakeClocks>();
+  std::vector<double> clockSets;  // every time the system clock was set to
+  std::string clockRefusal;       // non-empty: setting the clock fails with this reason
+  SilentUdpServer silentTimeServer;  // a time server that never answers
 
   MainFormFixture() {
     machine->memory = MemoryMB(4096, 2048);
@@ -45,6 +93,13 @@ struct MainFormFixture : ::testing::Test {
   // Every following sample reports this CPU usage.
   void SetCpuUsage(int percent) { machine->step = CpuTimes{std::uint64_t(10 * (100 - percent)), 1000}; }
 
+  // Time queries go to a local server that never answers.
+  void UseSilentTimeServer() {
+    silentTimeServer.Open();
+    form->State.SNTPServer = "127.0.0.1";
+    form->SntpCli().SetPort(std::to_string(silentTimeServer.port));
+  }
+
   void Start() {
     MainFormEnvironment env;
     env.programFolder = dir.Path() + "/";
@@ -53,6 +108,8 @@ struct MainFormFixture : ::testing::Test {
     env.interfaces = std::make_unique<FakeInterfaces>(interfaces);
     env.optimiserMachine = std::make_unique<FakeMachine>(machine);
     env.blockAllocator = std::make_unique<HeapBlocks>();
+    env.wallClock = clocks;
+    env.systemClock = std::make_unique<FakeSystemClock>(&clockSets, &clockRefusal);
     env.messageBoxes = &boxes;
     env.terminate = [this] { ++terminated; };
     if (traceSteps) env.trace = &trace;

@@ -1,0 +1,85 @@
+// The main window's side of the two network clients: the time command's
+// question and answer boxes, and the mail count.
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+#include "core/main_form.h"
+#include "net/date_time.h"
+
+namespace kesto {
+namespace {
+
+// A date-time in the user's short date form and a full time of day.
+std::string FormatDateTime(double dateTime) {
+  const TimeFields f = DecodeDateTime(dateTime);
+  const QLocale locale = QLocale::system();
+  const QString date = locale.toString(QDate(f.year, f.month, f.day), QLocale::ShortFormat);
+  const QString time = QTime(f.hour, f.minute, f.second).toString("HH:mm:ss");
+  return (date + " " + time).toStdString();
+}
+
+constexpr double kSecondsPerDay = 86400.0;
+
+}  // namespace
+
+void TMainForm::StartTimeQuery(const std::string& host) {
+  Note("StartTimeQuery");
+  sntpCli_->SetHost(host);
+  sntpCli_->GetNtp();
+}
+
+void TMainForm::SntpCliDisconnected() { menu_.NTime->setEnabled(true); }
+
+void TMainForm::SntpCliGetNtp(double clockError) {
+  if (State.AutoSetTime) {
+    // Corrected silently; a refusal is still worth a word.
+    const ClockSetResult result = env_.systemClock->SetLocalTime(sntpCli_->ServerTime());
+    if (!result.ok && env_.messageBoxes != nullptr)
+      env_.messageBoxes->Show("時刻を修正できません\r\n" + result.error, "Error", MsgButtons::Ok, MsgIcon::Warning);
+    return;
+  }
+  if (env_.messageBoxes == nullptr) return;
+  const double now = wallClock_->LocalNow();
+  const std::string question = "サーバー時間: " + FormatDateTime(now + clockError / kSecondsPerDay) + "\r\n" +
+                               "ローカル時間: " + FormatDateTime(now) + "\r\n\r\n" + "修正しますか？";
+  if (env_.messageBoxes->Show(question, "時刻修正", MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok) return;
+  // The moment of the answer counts, not the moment the box opened.
+  const ClockSetResult result = env_.systemClock->SetLocalTime(wallClock_->LocalNow() + clockError / kSecondsPerDay);
+  if (result.ok)
+    env_.messageBoxes->Show("正常に修正しました", "確認", MsgButtons::Ok, MsgIcon::Information);
+  else
+    env_.messageBoxes->Show("時刻を修正できません\r\n" + result.error, "Error", MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void TMainForm::SntpCliError() {
+  if (env_.messageBoxes != nullptr)
+    env_.messageBoxes->Show("サーバーに接続できません", "Error", MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void TMainForm::MailChkGetMail(std::int32_t count) { State.MailCount = count; }
+
+void TMainForm::MailChkError() { State.MailCount = -1; }
+
+bool TMainForm::SkinShowsMail() const {
+  for (const TMeterImage* meter : Widgets.Meters)
+    if (meter->Tag == dsMail) return true;
+  return false;
+}
+
+void TMainForm::SetMailCheckTime(int seconds) {
+  Note("SetMailCheckTime");
+  mailChk_->SetCheckTime(seconds);
+}
+
+void TMainForm::CheckMail() {
+  Note("CheckMail");
+  mailChk_->CheckMail();
+}
+
+void TMainForm::ApplyTransparency() {
+  Note("ApplyTransparency");
+  transForm_.SetTransparencyAndApply(static_cast<std::uint8_t>(State.TransParency));
+}
+
+}  // namespace kesto

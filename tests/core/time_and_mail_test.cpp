@@ -1,0 +1,108 @@
+// The main window's answers to the time query and the mail check.
+#include <QTest>
+
+#include "main_form_fixture.h"
+
+namespace kesto {
+namespace {
+
+using TimeCommand = test::MainFormFixture;
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+TEST_F(TimeCommand, AsksThenSetsTheClockAtTheMomentOfTheAnswer) {
+  Start();
+  boxes.nextAnswers = {MsgAnswer::Ok};
+  form->SntpCliGetNtp(90.0);  // the local clock is 90 s behind
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].caption, "時刻修正");
+  EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OkCancel);
+  const std::string& question = boxes.shown[0].text;
+  EXPECT_EQ(question.rfind("サーバー時間: ", 0), 0u) << question;
+  EXPECT_NE(question.find("12:01:30\r\nローカル時間: "), std::string::npos) << question;
+  EXPECT_NE(question.find("12:00:00\r\n\r\n修正しますか？"), std::string::npos) << question;
+  ASSERT_EQ(clockSets.size(), 1u);
+  EXPECT_NEAR(clockSets[0], clocks->local + 90 * kSecond, 1e-9);
+  EXPECT_EQ(boxes.shown[1].text, "正常に修正しました");
+  EXPECT_EQ(boxes.shown[1].caption, "確認");
+}
+
+TEST_F(TimeCommand, CancelChangesNothing) {
+  Start();
+  boxes.nextAnswers = {MsgAnswer::Cancel};
+  form->SntpCliGetNtp(-3.0);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(clockSets.empty());
+}
+
+TEST_F(TimeCommand, RefusedClockIsReportedNotCelebrated) {
+  Start();
+  clockRefusal = "Operation not permitted";
+  boxes.nextAnswers = {MsgAnswer::Ok};
+  form->SntpCliGetNtp(2.0);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].text, "時刻を修正できません\r\nOperation not permitted");
+  EXPECT_NE(boxes.shown[1].text, "正常に修正しました");
+}
+
+TEST_F(TimeCommand, AutomaticModeSetsTheServerTimeSilently) {
+  Settings("AutoSetTime=1\n");
+  Start();
+  form->SntpCliGetNtp(5.0);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(clockSets.size(), 1u);
+  clockRefusal = "Operation not permitted";
+  form->SntpCliGetNtp(5.0);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "時刻を修正できません\r\nOperation not permitted");
+}
+
+TEST_F(TimeCommand, FailureShowsTheWarningAndEnablesTheEntryFirst) {
+  Start();
+  UseSilentTimeServer();
+  form->Menu().NTime->trigger();
+  EXPECT_FALSE(form->Menu().NTime->isEnabled());
+  form->SntpCliDisconnected();
+  EXPECT_TRUE(form->Menu().NTime->isEnabled());
+  form->SntpCliError();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "サーバーに接続できません");
+  EXPECT_EQ(boxes.shown[0].caption, "Error");
+}
+
+TEST_F(TimeCommand, SilentServerTimesOut) {
+  Start();
+  UseSilentTimeServer();
+  form->SntpCli().SetTimeOut(1);
+  form->Menu().NTime->trigger();
+  QTRY_COMPARE_WITH_TIMEOUT(form->Menu().NTime->isEnabled(), true, 5000);
+  QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), std::size_t{1}, 2000);
+  EXPECT_EQ(boxes.shown[0].text, "サーバーに接続できません");
+}
+
+using MailCount = test::MainFormFixture;
+
+TEST_F(MailCount, FollowsTheChecks) {
+  Start();
+  EXPECT_EQ(form->State.MailCount, -1);
+  form->MailChkGetMail(3);
+  EXPECT_EQ(form->State.MailCount, 3);
+  form->MailChkError();
+  EXPECT_EQ(form->State.MailCount, -1);
+}
+
+TEST_F(MailCount, StoredPasswordIsUnscrambled) {
+  const std::string scrambled = [] {
+    TEncrypt encrypt;
+    encrypt.SetTextRange(kAllTextRanges);
+    encrypt.SetKey("pKdwwtRLMx");
+    return encrypt.EncryptText("secret");
+  }();
+  Settings("MailPass=\"" + scrambled + "\"\nMailHost=127.0.0.1\nMailUser=alice\n");
+  Start();
+  EXPECT_EQ(form->State.MailPass, "secret");
+  EXPECT_EQ(form->MailChk().Pass(), "secret");
+}
+
+}  // namespace
+}  // namespace kesto
