@@ -1,0 +1,127 @@
+#pragma once
+// TCoolTrayIcon: one icon in the notification area. It keeps the icon there
+// (QSystemTrayIcon docks again by itself when the tray host restarts), turns
+// mouse actions on it into events by the click rules below, pops up the tray
+// menu, and can hide its window to the tray when the window is minimised.
+//
+// Click rules: a single left click raises OnClick once, at the release. When
+// OnDblClick is assigned, the click waits one double-click time after the
+// press so that a double click raises only OnDblClick; without it, a double
+// click raises OnClick for its first click only (so a toggle runs once).
+#include <QIcon>
+#include <QMenu>
+#include <QObject>
+#include <QPoint>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/simple_timer.h"
+#include "desktop/tray_mouse_source.h"
+
+namespace kesto {
+
+class TCoolTrayIcon : public QObject {
+ public:
+  using NotifyEvent = std::function<void(TCoolTrayIcon* sender)>;
+  using MouseEvent = std::function<void(TCoolTrayIcon* sender, Qt::MouseButton button,
+                                        Qt::KeyboardModifiers shift, int x, int y)>;
+  using MouseMoveEvent =
+      std::function<void(TCoolTrayIcon* sender, Qt::KeyboardModifiers shift, int x, int y)>;
+  using StartupEvent = std::function<void(TCoolTrayIcon* sender, bool& showMainForm)>;
+
+  // `owner` is the window that MinimizeToTray hides (may be null).
+  explicit TCoolTrayIcon(QWidget* owner);
+  ~TCoolTrayIcon() override;
+
+  // --- plain properties ---
+  bool Enabled = true;              // mouse handling on/off
+  QMenu* PopupMenu = nullptr;       // shown on right button down; not owned
+  bool LeftPopup = false;           // also on left button down
+  bool MinimizeToTray = false;      // minimising the owner hides it to the tray
+  std::vector<QIcon> IconList;      // pictures for CycleIcons
+  int DoubleClickTime;              // ms; the desktop's double-click time
+
+  // --- properties with effects ---
+  const QIcon& Icon() const { return icon_; }
+  // Copies the picture and refreshes the tray; a null icon shows a blank one.
+  void SetIcon(const QIcon& icon);
+  bool IconVisible() const { return iconVisible_; }
+  void SetIconVisible(bool visible);
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool show);
+  int IconIndex() const { return iconIndex_; }
+  void SetIconIndex(int index);
+  bool CycleIcons() const { return cycleIcons_; }
+  void SetCycleIcons(bool on);
+  unsigned CycleInterval() const { return cycleInterval_; }
+  void SetCycleInterval(unsigned milliseconds);
+  bool WantEnterExitEvents() const { return wantEnterExit_; }
+  void SetWantEnterExitEvents(bool on);
+
+  // --- operations ---
+  void ShowIcon();
+  void HideIcon();
+  // Hands the current picture and tip to the notification area.
+  void RefreshIcon();
+  // Raises OnStartup, then applies the stored properties to the tray. Call
+  // once after configuring; the result says whether to show the owner.
+  bool Startup();
+  // Hides the owner and shows the icon.
+  void DoMinimizeToTray();
+
+  // One mouse notification about the icon (what the tray reports, already
+  // translated); public so a different tray source can feed it.
+  void HandleNotification(TrayNotification notification);
+
+  // The tip as it is handed over: cut, or empty when not to be shown.
+  std::string EffectiveHint() const;
+  QSystemTrayIcon& Tray() { return tray_; }
+  TSimpleTimer& ClickTimer() { return clickTimer_; }
+
+  // Where the cursor is; replaceable so tests need no real pointer.
+  std::function<QPoint()> CursorPos;
+
+  // --- events ---
+  NotifyEvent OnClick, OnDblClick, OnMouseEnter, OnMouseExit, OnCycle, OnMinimizeToTray;
+  MouseEvent OnMouseDown, OnMouseUp;
+  MouseMoveEvent OnMouseMove;
+  StartupEvent OnStartup;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void PopUpMenu();
+  void ClickTimerTick();
+  void CycleTick();
+  void EnterExitTick();
+  void RaiseMouse(const MouseEvent& event, Qt::MouseButton button);
+
+  QWidget* owner_;
+  QSystemTrayIcon tray_;
+  std::unique_ptr<TrayMouseSource> mouse_;
+  TSimpleTimer clickTimer_, cycleTimer_, enterExitTimer_;
+  QIcon icon_;
+  bool iconVisible_ = false;
+  std::string hint_;
+  bool showHint_ = true;
+  int iconIndex_ = 0;
+  bool cycleIcons_ = false;
+  unsigned cycleInterval_ = 0;
+  bool wantEnterExit_ = false;
+  // click state
+  bool buttonDown_ = false;
+  bool clickPending_ = false;
+  bool doubleClickSeen_ = false;
+  bool cursorOutside_ = true;
+  QPoint lastOverIcon_;
+};
+
+}  // namespace kesto

@@ -1,0 +1,44 @@
+#include "desktop/screen_docker.h"
+
+#include <QScreen>
+
+#include "desktop/component_error.h"
+
+namespace kesto {
+
+TScreenDocker::TScreenDocker(QWidget* owner) : owner_(owner) {
+  if (!owner || !owner->isWindow())
+    throw EComponentError("TScreenDocker can only be placed on a TForm.");
+  if (Of(owner)) throw EComponentError("Only one instance of TScreenDocker is allowed per form.");
+  setParent(owner);
+}
+
+TScreenDocker* TScreenDocker::Of(const QWidget* window) {
+  return window ? window->findChild<TScreenDocker*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+std::string TScreenDocker::About() const { return "TScreenDocker 1.0 - snaps a window to the screen edges"; }
+
+QRect TScreenDocker::Area() const {
+  QScreen* screen = owner_->screen();
+  if (!screen) return {};
+  return DockArea == TDockArea::daScreen ? screen->geometry() : screen->availableGeometry();
+}
+
+bool TScreenDocker::Moving(QRect& proposed) {
+  if (!Active) return false;
+  const QRect area = Area();
+  DockRect r{proposed.left(), proposed.top(), proposed.left() + proposed.width(),
+             proposed.top() + proposed.height()};
+  const DockRect a{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+  const QSize form = owner_->frameGeometry().size();
+  const DockRules rules{DockableTo, DockDistance};
+  const bool docked = ApplyDockRules(r, form.width(), form.height(), a, rules, [this](TScreenEdge edge) {
+    // The handler gets its own copy: what it does to the edge changes nothing.
+    if (OnDocked) OnDocked(this, edge);
+  });
+  proposed = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+  return docked;
+}
+
+}  // namespace kesto

@@ -1,0 +1,30 @@
+#pragma once
+// Pictures and texts for the notification area: the 16 x 16 tray picture
+// made from a bitmap with a key colour, the blank picture, the tip text.
+#include <QIcon>
+#include <QImage>
+
+#include <string>
+
+#include "gfx/color.h"
+
+namespace kesto {
+
+constexpr int kTrayIconSize = 16;
+constexpr int kMaxHintLength = 127;  // characters the notification area takes
+
+// The top-left 16 x 16 pixels of `bitmap` with every pixel of `maskColor`
+// (and every pixel the bitmap does not cover) fully transparent.
+QImage TrayImageFromBitmap(const QImage& bitmap, TColor maskColor);
+
+// Fills `icon` with TrayImageFromBitmap; always succeeds.
+bool IconFromBitmap(const QImage& bitmap, QIcon& icon, TColor maskColor);
+
+// A fully transparent 16 x 16 icon: what the tray shows for "no icon".
+QIcon BlankTrayIcon();
+
+// The first 127 characters of a UTF-8 text (characters, not bytes, so a
+// Japanese tip is never cut inside a character).
+std::string CutHint(const std::string& hint);
+
+}  // namespace kesto

@@ -1,0 +1,123 @@
+#include "e2e/test_desktop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace kesto::test {
+
+TestDesktop::TestDesktop() {
+  QDir().mkpath(QString::fromStdString(run_.File("home")));
+  QDir().mkpath(QString::fromStdString(run_.File("runtime")));
+  ::chmod(run_.File("runtime").c_str(), 0700);
+}
+
+TestDesktop::~TestDesktop() {
+  Stop(tint2_);
+  Stop(openbox_);
+  Stop(xvfb_);
+}
+
+QProcessEnvironment TestDesktop::Environment() const {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", Display());
+  env.insert("HOME", QString::fromStdString(run_.File("home")));
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run_.File("runtime")));
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.remove("DBUS_SESSION_BUS_ADDRESS");  // the XEmbed tray, not a StatusNotifier host
+  return env;
+}
+
+std::unique_ptr<QProcess> TestDesktop::Launch(const QString& program, const QStringList& args) const {
+  auto process = std::make_unique<QProcess>();
+  process->setProcessEnvironment(Environment());
+  process->setProcessChannelMode(QProcess::MergedChannels);
+  process->start(program, args);
+  process->waitForStarted(5000);
+  return process;
+}
+
+void TestDesktop::Stop(std::unique_ptr<QProcess>& process) {
+  if (!process) return;
+  if (process->state() != QProcess::NotRunning) {
+    process->terminate();  // SIGTERM to this process's own PID
+    if (!process->waitForFinished(3000)) {
+      process->kill();
+      process->waitForFinished(2000);
+    }
+  }
+  process.reset();
+}
+
+CommandResult TestDesktop::Run(const QString& program, const QStringList& args) const {
+  QProcess process;
+  process.setProcessEnvironment(Environment());
+  process.start(program, args);
+  CommandResult result;
+  if (!process.waitForFinished(10000)) {
+    process.kill();
+    process.waitForFinished(2000);
+    return result;
+  }
+  result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  result.out = process.readAllStandardOutput().toStdString();
+  return result;
+}
+
+bool TestDesktop::WaitFor(const std::function<bool()>& check, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (true) {
+    if (check()) return true;
+    if (clock.elapsed() > timeoutMs) return false;
+    QThread::msleep(50);
+  }
+}
+
+bool TestDesktop::Start() {
+  // Xvfb picks a free display itself and writes its number once it accepts
+  // connections, so tests running side by side never meet on one display.
+  xvfb_ = std::make_unique<QProcess>();
+  xvfb_->setProcessChannelMode(QProcess::SeparateChannels);
+  xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+  QByteArray number;
+  WaitFor([&] {
+    xvfb_->waitForReadyRead(50);
+    number += xvfb_->readAllStandardOutput();
+    return number.contains('\n') || xvfb_->state() == QProcess::NotRunning;
+  }, 10000);
+  bool ok = false;
+  display_ = number.trimmed().toInt(&ok);
+  if (!ok) return error_ = "Xvfb did not start", false;
+
+  openbox_ = Launch("openbox", {});
+  if (!WaitFor([&] { return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos; },
+               10000))
+    return error_ = "openbox did not start", false;
+  return StartTint2() || (error_ = "tint2 did not start", false);
+}
+
+bool TestDesktop::StartTint2() {
+  const QString rc = QString::fromStdString(run_.File("tint2rc"));
+  if (!QFile::exists(rc)) {
+    QFile in("/etc/xdg/tint2/tint2rc");
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(QRegularExpression("^panel_items = .*$", QRegularExpression::MultilineOption), "panel_items = TSC");
+    QFile out(rc);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(text.toUtf8());
+  }
+  tint2_ = Launch("tint2", {"-c", rc});
+  return WaitFor([&] { return Run("xdotool", {"search", "--classname", "tint2"}).exitCode == 0; }, 10000);
+}
+
+void TestDesktop::StopTint2() { Stop(tint2_); }
+
+}  // namespace kesto::test

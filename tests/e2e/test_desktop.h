@@ -1,0 +1,54 @@
+#pragma once
+// A private X desktop for one test: Xvfb on a free display, openbox as the
+// window manager and tint2 as the taskbar and tray host. Everything runs
+// with its HOME in a temp folder; only the processes started here are
+// stopped, each by its own PID.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace kesto::test {
+
+struct CommandResult {
+  int exitCode = -1;
+  std::string out;
+};
+
+class TestDesktop {
+ public:
+  TestDesktop();
+  ~TestDesktop();
+  TestDesktop(const TestDesktop&) = delete;
+  TestDesktop& operator=(const TestDesktop&) = delete;
+
+  // False (with the reason in Error()) when a piece would not start.
+  bool Start();
+  const std::string& Error() const { return error_; }
+  QString Display() const { return QString(":%1").arg(display_); }
+  QProcessEnvironment Environment() const;
+
+  // Runs a command on this desktop and waits for it (at most 10 s).
+  CommandResult Run(const QString& program, const QStringList& args) const;
+  // Polls `check` every 50 ms for up to `timeoutMs`.
+  static bool WaitFor(const std::function<bool()>& check, int timeoutMs);
+
+  void StopTint2();
+  bool StartTint2();
+
+ private:
+  std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& args) const;
+  static void Stop(std::unique_ptr<QProcess>& process);
+
+  TempDir run_;
+  int display_ = 0;
+  std::string error_;
+  std::unique_ptr<QProcess> xvfb_, openbox_, tint2_;
+};
+
+}  // namespace kesto::test
