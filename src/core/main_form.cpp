@@ -89,6 +89,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   QObject::connect(menu_.NTime, &QAction::triggered, this, [this] { NTimeClick(); });
   QObject::connect(menu_.NTCP, &QAction::triggered, this, [this] { NTCPClick(); });
   QObject::connect(menu_.NSet, &QAction::triggered, this, [this] { NSetClick(); });
+  QObject::connect(menu_.NSkin, &QMenu::aboutToShow, this, [this] { NSkinClick(); });
   for (QAction* entry : menu_.tray)
     QObject::connect(entry, &QAction::triggered, this, [this, entry] { NTrayChange(entry); });
   for (QAction* entry : menu_.defragPercent)
@@ -176,7 +177,13 @@ void TMainForm::ReadSettings() {
   mailChk_->SetPort(State.MailPort);
   State.MailInterval = IntFromText(file.Read(key::MailCheckTime)) * 60;
 
-  LoadSkin(env_.programFolder + NativeSeparators(file.Read(key::Skin)));
+  try {
+    LoadSkin(env_.programFolder + NativeSeparators(file.Read(key::Skin)));
+  } catch (const ESkinError& error) {
+    // A broken skin must not cost the rest of the settings (the window's
+    // saved place would be overwritten at exit): say so and go on.
+    ShowException(error);
+  }
 
   network_.NetworkDevice = IntFromText(file.Read(key::NetworkDevice));
   probe_->SetRefreshInterval(IntFromText(file.Read(key::RefreshInterval)));
@@ -218,7 +225,7 @@ void TMainForm::FormDestroy() {
     file.Write(settings::TrayInfo, IntToText(State.TrayInfo));
     file.Write(settings::TransParency, IntToText(State.TransParency));
     file.Write(settings::Snap, FlagText(SnapActive()));
-    std::string skin = skinPath_;
+    std::string skin = SkinInfo.SkinPath;
     if (skin.rfind(env_.programFolder, 0) == 0) skin.erase(0, env_.programFolder.size());
     file.Write(settings::Skin, skin);
     file.Write(settings::AlwaysOnTop, FlagText(AlwaysOnTop()));
@@ -255,18 +262,6 @@ void TMainForm::contextMenuEvent(QContextMenuEvent* event) { menu_.menu->popup(e
 
 // --- steps that later parts of the program fill in ---
 
-void TMainForm::LoadSkin(const std::string& path) {
-  Note("LoadSkin");
-  skinPath_ = path;
-  network_.NetSpeedNeeded = false;
-  network_.NetFirstSample = true;
-  network_.NetLastTick = 0;
-}
-void TMainForm::ClearSkin() {
-  Note("ClearSkin");
-  ClearSkinWidgets(Widgets);
-  GlyphList.reset();
-}
 void TMainForm::RegisterHotKey(int id, ShortCut shortCut) {
   Note("RegisterHotKey");
   hotKeys_[id - 1] = shortCut;

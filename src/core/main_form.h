@@ -26,6 +26,7 @@
 #include "net/wall_clock.h"
 #include "skinning/form_rgn.h"
 #include "skinning/glyph_list.h"
+#include "skinning/skin_loader.h"
 #include "skinning/skin_update.h"
 #include "skinning/transparent_skin.h"
 
@@ -77,7 +78,8 @@ class TMainForm : public QWidget {
   TrayMenu& Menu() { return menu_; }
   QTimer* PeriodicDefragTimer() const { return periodicDefragTimer_; }
   QTimer* DefragGuardTimer() const { return defragGuardTimer_; }
-  const std::string& SkinPath() const { return skinPath_; }
+  const std::string& SkinPath() const { return SkinInfo.SkinPath; }
+  TSkinInfo SkinInfo;
   bool SnapActive() const { return menu_.NSnap->isChecked(); }
   bool AlwaysOnTop() const { return menu_.NTop->isChecked(); }
   ShortCut HotKey(int id) const { return hotKeys_[static_cast<std::size_t>(id - 1)]; }
@@ -111,6 +113,9 @@ class TMainForm : public QWidget {
   void NTCPClick();
   void NSetClick();
   void UpdateDefragCaptions();
+  void NSkinClick();
+  void FindFileFind(const std::string& fileName, const std::string& path);
+  void SkinItemClick(QAction* item);
   // A skin button's command word, run when a mouse button is released on it.
   void RunButtonAction(const std::string& action);
   void HookHotKeyHotKey(int id);
@@ -138,8 +143,9 @@ class TMainForm : public QWidget {
   void Note(const char* step);
   void RunCycleStep(const char* step, const std::function<void()>& work);
 
+  // Builds the window from a skin file; throws ESkinError with the reason.
+  bool LoadSkin(const std::string& path);
   // Inert until their parts of the program arrive.
-  void LoadSkin(const std::string& path);
   void ClearSkin();
   void UpdateMeters();
   void UpdateBarsAndGraphs();
@@ -172,7 +178,6 @@ class TMainForm : public QWidget {
   TNetworkMonitor network_;
   QTimer* periodicDefragTimer_ = nullptr;
   QTimer* defragGuardTimer_ = nullptr;
-  std::string skinPath_;
   ShortCut hotKeys_[4] = {0, 0, 0, 0};
   bool startupFailed_ = false;
   bool dragging_ = false;

@@ -70,6 +70,9 @@ TrayMenu::TrayMenu(QWidget* owner) : menu(new QMenu(owner)) {
   NSetValue = Entry(NDefrag, "NSetValue", "設定値", 0);
 
   NSkin = Submenu(menu, "NSkin", "スキン");
+  // A hidden first entry keeps the item a submenu, so opening it rebuilds the list.
+  QAction* placeholder = NSkin->addAction(QString());
+  placeholder->setVisible(false);
   NSet = Entry(menu, "NSet", "設定");
   NSnap = Entry(menu, "NSnap", "画面端に張り付く");
   NSnap->setCheckable(true);

@@ -117,6 +117,7 @@ TEST_F(StartUp, OrderOfTheSteps) {
   Start();
   const std::vector<std::string> expected = {
       "LoadSkin",           // the skin key comes early among the settings
+      "ClearSkin",          "SetMailCheckTime",  // no mail shown by the tray: polling off
       "RegisterHotKey",     "RegisterHotKey", "RegisterHotKey", "RegisterHotKey",
       "ApplyTransparency",  // the saved transparency
       "SetMailCheckTime",   // the tray choice shows no mail: polling off

@@ -1,0 +1,97 @@
+// Loading a skin into the main window and the skin menu.
+#include <QMenu>
+
+#include "core/main_form.h"
+#include "core/text_util.h"
+#include "skinning/find_file.h"
+
+namespace kesto {
+
+bool TMainForm::LoadSkin(const std::string& path) {
+  Note("LoadSkin");
+  network_.NetSpeedNeeded = false;
+  probe_->SetAutoRefresh(false);
+  network_.NetFirstSample = true;
+  network_.NetLastTick = 0;
+  ClearSkin();
+  SkinInfo.SkinPath = path;
+
+  TSkinTarget target;
+  target.window = this;
+  target.formRgn = formRgn_;
+  target.widgets = &Widgets;
+  target.glyphList = &GlyphList;
+  target.info = &SkinInfo;
+  target.totalMemoryMB = probe_->Memory().PhysicalTotal / kMegabyte;
+  target.netSpeedShown = [this] { network_.NetSpeedNeeded = true; };
+  target.mailShown = [this] {
+    State.MailNeeded = true;
+    if (MailReady()) SetMailCheckTime(State.MailInterval);
+  };
+  target.buttonAction = [this](const std::string& action) { RunButtonAction(action); };
+  try {
+    TSkinLoader(target).Read(path);
+  } catch (...) {
+    // The gadget goes on measuring with what the skin built so far.
+    probe_->SetAutoRefresh(true);
+    throw;
+  }
+  probe_->SetAutoRefresh(true);
+  if (MailReady()) CheckMail();
+  return true;
+}
+
+void TMainForm::ClearSkin() {
+  Note("ClearSkin");
+  ClearSkinWidgets(Widgets);
+  GlyphList.reset();
+  if (State.TrayInfo != 10) {
+    State.MailNeeded = false;
+    SetMailCheckTime(0);
+  }
+  const std::string path = SkinInfo.SkinPath;
+  SkinInfo = TSkinInfo{};
+  SkinInfo.SkinPath = path;
+}
+
+void TMainForm::NSkinClick() {
+  // Everything but the hidden first entry goes; the search adds them anew.
+  const QList<QAction*> entries = menu_.NSkin->actions();
+  for (qsizetype i = entries.size() - 1; i >= 1; --i) {
+    menu_.NSkin->removeAction(entries[i]);
+    delete entries[i];
+  }
+  TFindFile finder;
+  finder.FileMask = {"*.xml"};
+  finder.IsFindSub = true;
+  finder.FolderName = env_.programFolder + "skin";
+  finder.OnFind = [this](const std::string& fileName, const std::string& path, const std::filesystem::directory_entry&,
+                         bool&) { FindFileFind(fileName, path); };
+  finder.Execute();
+}
+
+void TMainForm::FindFileFind(const std::string& fileName, const std::string& path) {
+  try {
+    const std::string fullPath = path + fileName;
+    const auto dot = fileName.rfind('.');
+    auto* item = new QAction(QString::fromStdString(dot == std::string::npos ? fileName : fileName.substr(0, dot)),
+                             menu_.NSkin);
+    item->setStatusTip(QString::fromStdString(fullPath));
+    item->setCheckable(true);
+    item->setChecked(EqualsNoCase(fullPath, SkinInfo.SkinPath));
+    QObject::connect(item, &QAction::triggered, this, [this, item] { SkinItemClick(item); });
+    menu_.NSkin->addAction(item);
+  } catch (...) {
+    // That skin is left out of the menu.
+  }
+}
+
+void TMainForm::SkinItemClick(QAction* item) {
+  try {
+    LoadSkin(item->statusTip().toStdString());
+  } catch (const std::exception& error) {
+    ShowException(error);
+  }
+}
+
+}  // namespace kesto

@@ -1,0 +1,330 @@
+#include "skinning/skin_loader.h"
+
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "skinning/data_source.h"
+#include "skinning/line_graph.h"
+#include "skinning/meter_image.h"
+#include "skinning/progress_bar.h"
+#include "skinning/skin_pictures.h"
+
+namespace kesto {
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The attributes in the scanner's order (by name, the later-written first of
+// equal names), so the first-written of a repeated name is applied last.
+template <typename Apply>
+void WalkAttributes(const TAttrList& attributes, Apply apply) {
+  for (std::size_t i = 0; i < attributes.Count(); ++i) apply(Lower(attributes.Name(i)), attributes.Value(i));
+}
+
+enum class GraphKind { line, area, bar };
+
+}  // namespace
+
+std::string SkinTextToUtf8(const std::string& encoding, const std::string& source) {
+  const std::string name = Lower(encoding);
+  if (name.empty() || name == "utf-8" || name == "utf8") return source;
+  QStringDecoder decoder(QByteArray::fromStdString(encoding));
+  if (!decoder.isValid()) return source;  // an encoding we do not know: the bytes as they are
+  const QString text = decoder.decode(QByteArray::fromStdString(source));
+  return text.toStdString();
+}
+
+TColor ColorFromText(const std::string& text) {
+  if (text.size() < 6) return clFuchsia;
+  std::string swapped = text;
+  std::swap(swapped[0], swapped[4]);
+  std::swap(swapped[1], swapped[5]);
+  const std::string number = "$00" + swapped;
+  return static_cast<TColor>(SkinInteger(number));
+}
+
+TSkinLoader::TSkinLoader(TSkinTarget target) : target_(std::move(target)) {
+  scanner_.SetNormalize(true);
+  scanner_.OnStartTag = [this](TXmlScanner&, const std::string& name, const TAttrList& attributes) {
+    XMLScannerEmptyTag(name, attributes);
+  };
+  scanner_.OnEmptyTag = scanner_.OnStartTag;
+  scanner_.OnTranslateEncoding = [](TXmlScanner&, const std::string& encoding, const std::string& source) {
+    return SkinTextToUtf8(encoding, source);
+  };
+}
+
+void TSkinLoader::Read(const std::string& path) {
+  path_ = path;
+  scanner_.SetFilename(path);
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  folder_ = folder;
+  scanner_.Execute();
+}
+
+void TSkinLoader::Warn(const std::string& element, const std::string& what) {
+  const std::string message = path_ + ": <" + element + "> skipped: " + what;
+  if (target_.warning)
+    target_.warning(message);
+  else
+    std::fprintf(stderr, "kestomon: %s\n", message.c_str());
+}
+
+void TSkinLoader::XMLScannerEmptyTag(const std::string& tagName, const TAttrList& attributes) {
+  const std::string name = Lower(tagName);
+  if (name == "window")
+    Window(attributes);
+  else if (name == "graph")
+    Graph(attributes);
+  else if (name == "meter")
+    Meter(attributes);
+  else if (name == "button")
+    Button(attributes);
+  else if (name == "skin")
+    Skin(attributes);
+}
+
+void TSkinLoader::Window(const TAttrList& attributes) {
+  TFormRgn& background = *target_.formRgn;
+  WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
+    if (name == "background") {
+      const QImage picture = LoadSkinPicture(File(value));
+      background.SetPicture(picture);
+      target_.window->resize(picture.size());
+      background.setGeometry(0, 0, picture.width(), picture.height());
+    } else if (name == "transparentcolor") {
+      background.SetTransparentColor(ColorFromText(value));
+    }
+  });
+  background.BuildRegion();
+  background.ApplyRegion();
+}
+
+void TSkinLoader::Graph(const TAttrList& attributes) {
+  std::optional<std::int32_t> source;
+  std::int32_t maximum = 100;
+  std::optional<GraphKind> kind;
+  std::optional<std::int32_t> left, top, right, bottom;
+  std::string barImage;
+  TProgressDirection direction = TProgressDirection::pdLeftToRight;
+  std::optional<TColor> background, transparent, grid, line;
+  std::int32_t gridSize = 16;
+
+  WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
+    if (name == "data") {
+      const std::string word = Lower(value);
+      // The mail count and the total memory have no gauge or graph.
+      const auto code = DataSourceFromKeyword(word);
+      if (code && *code != dsMemTotal && *code != dsMail) {
+        source = *code;
+        maximum = (*code == dsMemFree || *code == dsMemUsage) ? static_cast<std::int32_t>(target_.totalMemoryMB) : 100;
+      }
+    } else if (name == "type") {
+      const std::string word = Lower(value);
+      if (word == "line") kind = GraphKind::line;
+      if (word == "area") kind = GraphKind::area;
+      if (word == "bar") kind = GraphKind::bar;
+    } else if (name == "left") {
+      left = SkinInteger(value);
+    } else if (name == "top") {
+      top = SkinInteger(value);
+    } else if (name == "right") {
+      right = SkinInteger(value);
+    } else if (name == "bottom") {
+      bottom = SkinInteger(value);
+    } else if (name == "barimage") {
+      barImage = value;
+    } else if (name == "direction") {
+      const std::string word = Lower(value);
+      if (word == "lefttoright") direction = TProgressDirection::pdLeftToRight;
+      if (word == "righttoleft") direction = TProgressDirection::pdRightToLeft;
+      if (word == "bottomtotop") direction = TProgressDirection::pdBottomToTop;
+      if (word == "toptpbottom") direction = TProgressDirection::pdTopToBottom;  // spelled so in skins
+    } else if (name == "backgroundcolor") {
+      background = ColorFromText(value);
+    } else if (name == "transparentcolor") {
+      transparent = ColorFromText(value);
+    } else if (name == "gridcolor") {
+      grid = ColorFromText(value);
+    } else if (name == "linecolor") {
+      line = ColorFromText(value);
+    } else if (name == "gridsize") {
+      gridSize = SkinInteger(value);
+    }
+  });
+
+  if (!source) return Warn("graph", "no data source it can show");
+  if (!kind) return Warn("graph", "no type (line, area or bar)");
+  if (!left || !top) return Warn("graph", "no left and top");
+
+  if (*kind == GraphKind::bar) {
+    auto* bar = new TALProgressBar(target_.window);
+    target_.widgets->Bars.push_back(bar);
+    bar->move(*left, *top);
+    bar->Tag = *source;
+    bar->SetMax(maximum);
+    bar->SetTransParent(true);
+    const TColor key = transparent.value_or(clFuchsia);
+    bar->SetBackgroundColor(background.value_or(key));
+    bar->SetTransParentColor(key);
+    bar->SetShowBorder(false);
+    bar->SetShowPosText(false);
+    if (!barImage.empty()) {
+      const QImage picture = LoadSkinBitmap(File(barImage));
+      bar->SetBarBitmap(picture);
+      bar->resize(picture.size());
+    }
+    bar->SetDirection(direction);
+    bar->show();
+    return;
+  }
+
+  if (!right || !bottom) return Warn("graph", "no right and bottom");
+  auto* graph = new TLineGraph(target_.window);
+  target_.widgets->Graphs.push_back(graph);
+  graph->setGeometry(*left, *top, std::max(0, *right - *left), std::max(0, *bottom - *top));
+  graph->Tag = *source;
+  graph->SetGridsize(gridSize);
+  graph->Linecolor = line.value_or(RGBColor(0, 255, 0));
+  graph->VisibleLine = TVisibleLines{false, grid.has_value()};
+  if (grid) graph->Gridcolor = *grid;
+  if (background) {
+    graph->Color = *background;
+    graph->SetTransParent(false);
+  } else {
+    // The first dark colour that neither the grid nor the line uses becomes
+    // the key, so only grid and line show over the window.
+    TColor key = 0;
+    for (TColor candidate = 0; candidate <= 5; ++candidate)
+      if ((!grid || candidate != *grid) && candidate != graph->Linecolor) {
+        key = candidate;
+        break;
+      }
+    graph->Color = key;
+    graph->SetTransParent(true);
+    graph->SetTransparentColor(key);
+  }
+  graph->Style = *kind == GraphKind::area ? TStyle::area : TStyle::line;
+  graph->SetActive(false);
+  graph->show();
+}
+
+void TSkinLoader::BuildGlyphList() {
+  const QImage one = LoadSkinBitmap(File("1.bmp"));
+  auto list = std::make_unique<TGlyphList>(one.width(), one.height());
+  for (char digit = '0'; digit <= '9'; ++digit) list->Add(LoadSkinBitmap(File(std::string(1, digit) + ".bmp")));
+  if (std::filesystem::exists(File("dot.bmp"))) {
+    list->Add(LoadSkinBitmap(File("dot.bmp")));
+    list->HasDecimalPoint = true;
+  }
+  *target_.glyphList = std::move(list);
+}
+
+void TSkinLoader::Meter(const TAttrList& attributes) {
+  if (!*target_.glyphList) BuildGlyphList();
+  TGlyphList& glyphs = **target_.glyphList;
+
+  std::optional<std::int32_t> source;
+  std::int32_t left = 0, top = 0, right = 0, center = 0;
+  TColor key = RGBColor(0, 0, 0);
+  std::string format;
+  std::int32_t prefix = 0, suffix = 0;
+
+  WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
+    if (name == "data") {
+      if (const auto code = DataSourceFromKeyword(Lower(value))) {
+        source = *code;
+        if ((*code == dsNetIn || *code == dsNetOut) && target_.netSpeedShown) target_.netSpeedShown();
+        if (*code == dsMail && target_.mailShown) target_.mailShown();
+      }
+    } else if (name == "left") {
+      left = SkinInteger(value);
+    } else if (name == "top") {
+      top = SkinInteger(value);
+    } else if (name == "right") {
+      right = SkinInteger(value);
+    } else if (name == "center") {
+      center = SkinInteger(value);
+    } else if (name == "transparentcolor") {
+      key = ColorFromText(value);
+    } else if (name == "prefix") {
+      prefix = glyphs.Add(LoadSkinBitmap(File(value)));
+    } else if (name == "suffix") {
+      suffix = glyphs.Add(LoadSkinBitmap(File(value)));
+    } else if (name == "format") {
+      format = value;
+    }
+  });
+
+  if (!source) return Warn("meter", "no data source");
+  auto* meter = new TMeterImage(target_.window);
+  target_.widgets->Meters.push_back(meter);
+  meter->hide();
+  meter->Tag = *source;
+  meter->setGeometry(left, top, 3 * glyphs.Width(), glyphs.Height());
+  meter->SetTransparentColor(key);
+  meter->SetTransparent(true);
+  meter->RightEdge = right;
+  meter->CenterX = center;
+  meter->Face = QImage(std::max(1, glyphs.Width()), std::max(1, glyphs.Height()), QImage::Format_RGB32);
+  meter->Face.fill(QColor(RedOf(key), GreenOf(key), BlueOf(key)));
+  meter->PrefixGlyph = prefix;
+  meter->SuffixGlyph = suffix;
+  meter->NumberFormat = !format.empty() ? format : (*source == dsNetIn || *source == dsNetOut) ? "0.00" : "0";
+}
+
+void TSkinLoader::Button(const TAttrList& attributes) {
+  TColor key = clFuchsia;
+  std::string up, over, down, action, tooltip;
+  std::optional<std::int32_t> left, top, right, bottom;
+  WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
+    if (name == "up") up = value;
+    else if (name == "over") over = value;
+    else if (name == "down") down = value;
+    else if (name == "action") action = value;
+    else if (name == "left") left = SkinInteger(value);
+    else if (name == "top") top = SkinInteger(value);
+    else if (name == "right") right = SkinInteger(value);
+    else if (name == "bottom") bottom = SkinInteger(value);
+    else if (name == "transparentcolor") key = ColorFromText(value);
+    else if (name == "tooltip") tooltip = value;
+  });
+  if (!left || !top || !right || !bottom) return Warn("button", "no left, top, right and bottom");
+
+  auto* button = new TBtnImage(target_.window);
+  target_.widgets->Buttons.push_back(button);
+  button->SetTransparent(true);
+  button->SetTransparentColor(key);
+  button->setToolTip(QString::fromStdString(tooltip));
+  if (!up.empty()) button->UpPicture = LoadSkinBitmap(File(up));
+  if (!down.empty()) button->DownPicture = LoadSkinBitmap(File(down));
+  if (!over.empty()) button->OverPicture = LoadSkinBitmap(File(over));
+  button->ShowUp();
+  button->setGeometry(*left, *top, std::max(0, *right - *left), std::max(0, *bottom - *top));
+  button->Action = action;
+  button->OnAction = [this](TBtnImage&, const std::string& command) {
+    if (target_.buttonAction) target_.buttonAction(command);
+  };
+  button->show();
+}
+
+void TSkinLoader::Skin(const TAttrList& attributes) {
+  TSkinInfo& info = *target_.info;
+  WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
+    if (name == "title") info.Title = value;
+    else if (name == "author") info.Author = value;
+    else if (name == "version") info.Version = value;
+    else if (name == "url") info.Url = value;
+    else if (name == "email") info.EMail = value;
+  });
+}
+
+}  // namespace kesto

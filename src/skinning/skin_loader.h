@@ -1,0 +1,86 @@
+#pragma once
+// Reads a skin file and builds the window from it: the background and its
+// key colour, and every meter, bar gauge, line graph and button, in document
+// order. Element and attribute names are compared without case; unknown ones
+// are ignored. A bad picture or number stops the read with its message; the
+// widgets made before it stay.
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "skinning/btn_image.h"
+#include "skinning/form_rgn.h"
+#include "skinning/glyph_list.h"
+#include "skinning/skin_update.h"
+#include "xml/xml_scanner.h"
+
+namespace kesto {
+
+// The loaded skin's information: its file and what its `skin` element says.
+struct TSkinInfo {
+  std::string SkinPath;
+  std::string Title;
+  std::string Url;
+  std::string EMail;
+  std::string Author;
+  std::string Version;
+};
+
+// A failure that stops the read; the message is the one shown to the user.
+class ESkinError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the loader builds into and tells: the main window's side.
+struct TSkinTarget {
+  QWidget* window = nullptr;   // the parent of every widget; resized by `window`
+  TFormRgn* formRgn = nullptr; // the background
+  TSkinWidgets* widgets = nullptr;
+  std::unique_ptr<TGlyphList>* glyphList = nullptr;
+  TSkinInfo* info = nullptr;
+  std::int64_t totalMemoryMB = 0;                  // the maximum of memory gauges and graphs
+  std::function<void()> netSpeedShown;             // a meter shows a network speed
+  std::function<void()> mailShown;                 // a meter shows the mail count
+  std::function<void(const std::string& action)> buttonAction;  // a button was released
+  // A skipped element; stderr when unset.
+  std::function<void(const std::string& message)> warning;
+};
+
+// Skin texts are translated to UTF-8, the program's own text, from the
+// encoding the document declares.
+std::string SkinTextToUtf8(const std::string& encoding, const std::string& source);
+
+// The colour of a skin's "RRGGBB" text as the platform value 0x00BBGGRR;
+// a shorter text is magenta. Throws ESkinError for a non-hexadecimal digit.
+TColor ColorFromText(const std::string& text);
+
+class TSkinLoader {
+ public:
+  explicit TSkinLoader(TSkinTarget target);
+
+  // Reads `path` to its end (an unreadable file is an empty skin). Throws ESkinError.
+  void Read(const std::string& path);
+
+ private:
+  void XMLScannerEmptyTag(const std::string& tagName, const TAttrList& attributes);
+  void Window(const TAttrList& attributes);
+  void Graph(const TAttrList& attributes);
+  void Meter(const TAttrList& attributes);
+  void Button(const TAttrList& attributes);
+  void Skin(const TAttrList& attributes);
+  void BuildGlyphList();
+  void Warn(const std::string& element, const std::string& what);
+  std::string File(const std::string& name) const { return folder_ + name; }
+
+  TSkinTarget target_;
+  TXmlScanner scanner_;
+  std::string path_;
+  std::string folder_;  // the skin's folder, ending in '/'
+};
+
+}  // namespace kesto
