@@ -1,0 +1,206 @@
+#include "dialogs/set_form.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <limits>
+
+#include "core/settings_file.h"
+#include "core/settings_keys.h"
+
+namespace kesto {
+namespace {
+
+constexpr const char* kErrorCaption = "Kestomon";
+
+std::string Std(const QString& text) { return text.toStdString(); }
+QString QText(const std::string& text) { return QString::fromStdString(text); }
+
+// Reads the keys the dialog shows. A value that is not a number is reported
+// once, and its control shows the key's default instead, so that the other
+// keys still come from the file and OK cannot wipe them.
+class DialogReader {
+ public:
+  explicit DialogReader(const SettingsFile& file) : file_(file) {}
+
+  std::string Text(const settings::Key& key) const { return file_.Read(key); }
+  bool Flag(const settings::Key& key) const { return FlagOn(file_.Read(key)); }
+  ShortCut HotKey(const settings::Key& key) const { return TextToShortCut(file_.Read(key)); }
+  std::int32_t Int(const settings::Key& key) {
+    try {
+      return IntFromText(file_.Read(key));
+    } catch (const EConvertError& error) {
+      if (firstError_.empty()) firstError_ = error.what();
+      return IntFromText(key.defaultText);
+    }
+  }
+  const std::string& FirstError() const { return firstError_; }
+
+ private:
+  const SettingsFile& file_;
+  std::string firstError_;
+};
+
+std::int32_t ClampToInt32(std::int64_t value) {
+  return std::int32_t(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+TSetForm::TSetForm(SetFormHost& host, QWidget* parent) : QDialog(parent), host_(host) {
+  BuildControls();
+  connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
+  connect(TkbInterval, &QSlider::valueChanged, this, [this] { TkbIntervalChange(); });
+  connect(TrkDefrag, &QSlider::valueChanged, this, [this] { TrkDefragChange(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  FormCreate();
+}
+
+void TSetForm::FormCreate() {
+  TreeView->expandAll();
+  TreeView->setCurrentItem(TreeView->topLevelItem(0)->child(0));
+
+  for (const std::string& device : host_.DeviceList()) CBDevice->addItem(QText(device));
+
+  ReadSettings();
+
+  const std::int32_t device = host_.NetworkDevice();
+  CBDevice->setCurrentIndex(device >= 0 && device < CBDevice->count() ? device : -1);
+
+  TrkDefrag->setMaximum(ClampToInt32(host_.TotalMemoryMB()));
+  TrkDefrag->setValue(host_.DefragValue());
+  TrkDefragChange();
+}
+
+void TSetForm::ReadSettings() {
+  const SettingsFile file(host_.SettingsPath());
+  DialogReader read(file);
+
+  TkbInterval->setValue(read.Int(settings::RefreshInterval));
+  TkbIntervalChange();
+  EdtSNTP->setText(QText(read.Text(settings::SNTPServer)));
+  HKWindow->SetHotKey(read.HotKey(settings::HKWindow));
+  HKDefrag->SetHotKey(read.HotKey(settings::HKDefrag));
+  HKTCP->SetHotKey(read.HotKey(settings::HKTCP));
+  HKTime->SetHotKey(read.HotKey(settings::HKTime));
+  ChkAutoSetTime->setChecked(read.Flag(settings::AutoSetTime));
+  ChkAutoMem->setChecked(read.Flag(settings::ChkAutoMem));
+  ChkAutoTime->setChecked(read.Flag(settings::ChkAutoTime));
+  ChkAutoCPU->setChecked(read.Flag(settings::ChkAutoCPU));
+  // The memory threshold's range is the machine's memory; it is set before
+  // the stored threshold arrives, which would otherwise be cut to 100.
+  EdtAutoMem->SetMax(ClampToInt32(host_.TotalMemoryMB()));
+  EdtAutoMem->SetPosition(read.Int(settings::AutoMem));
+  EdtAutoTime->SetPosition(read.Int(settings::AutoTime));
+  EdtAutoCPU->SetPosition(read.Int(settings::AutoCPU));
+  EdtHost->setText(QText(read.Text(settings::MailHost)));
+  EdtUser->setText(QText(read.Text(settings::MailUser)));
+  EdtPass->setText(QText(host_.DecryptText(read.Text(settings::MailPass))));
+  EdtPort->setText(QText(read.Text(settings::MailPort)));
+  EdtCheckTime->SetPosition(read.Int(settings::MailCheckTime));
+  NumSCB->SetColor(host_.NumColor());
+
+  if (!read.FirstError().empty())
+    host_.Messages().Show(read.FirstError(), kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
+}
+
+void TSetForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  TreeView->setFocus();
+}
+
+void TSetForm::TreeViewChange() {
+  const QTreeWidgetItem* item = TreeView->currentItem();
+  if (item == nullptr) return;
+  QWidget* const pages[] = {TabInterval, TabNetwork, TabTime, TabDefrag, TabDesign, TabHotKey, TabMail};
+  for (QWidget* page : pages)
+    if (page->objectName() == item->text(0)) PageControl->setCurrentWidget(page);
+}
+
+void TSetForm::TkbIntervalChange() { LInterval->setText(QString::number(TkbInterval->value()) + "ms"); }
+
+void TSetForm::TrkDefragChange() { LDefrag->setText(QString::number(TrkDefrag->value()) + "M"); }
+
+void TSetForm::ApplySettings() {
+  host_.SetNetworkDevice(CBDevice->currentIndex());
+  host_.SetRefreshInterval(TkbInterval->value());
+  host_.SetSNTPServer(Std(EdtSNTP->text()));
+  host_.SetNumColor(NumSCB->Color());
+  const std::int32_t defrag = TrkDefrag->value();
+  host_.SetDefragValue(defrag, "設定値(" + std::to_string(defrag) + "MB)");
+
+  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
+  for (int id = 1; id <= 4; ++id) host_.RemoveHotKey(id);
+  // A combination another program holds is simply not available; the
+  // setting is kept all the same, as at start-up.
+  for (int id = 1; id <= 4; ++id) host_.AddHotKey(id, boxes[id - 1]->HotKey());
+
+  SetFormHost::AutoOptions options;
+  options.AutoSetTime = ChkAutoSetTime->isChecked();
+  options.AutoMem = EdtAutoMem->Position();
+  options.AutoCPU = EdtAutoCPU->Position();
+  options.ChkAutoMem = ChkAutoMem->isChecked();
+  options.ChkAutoCPU = ChkAutoCPU->isChecked();
+  host_.SetAutoOptions(options);
+
+  if (ChkAutoTime->isChecked() && !host_.HasPeriodicDefragTimer())
+    host_.CreatePeriodicDefragTimer(EdtAutoTime->Position() * 60000);
+
+  host_.SetMailAccount(Std(EdtHost->text()), Std(EdtUser->text()), Std(EdtPass->text()), Std(EdtPort->text()));
+
+  const std::int32_t mailSeconds = EdtCheckTime->Position() * 60;
+  if (host_.MailReady()) {
+    host_.SetMailCheckTime(mailSeconds);
+    host_.SetMailInterval(mailSeconds);
+    host_.CheckMail();
+  } else {
+    host_.SetMailInterval(mailSeconds);
+  }
+}
+
+void TSetForm::WriteSettings() {
+  SettingsFile file(host_.SettingsPath());
+  file.Write(settings::NetworkDevice, IntToText(CBDevice->currentIndex()));
+  file.Write(settings::RefreshInterval, IntToText(TkbInterval->value()));
+  file.Write(settings::SNTPServer, Std(EdtSNTP->text()));
+  file.Write(settings::DefragValue, IntToText(TrkDefrag->value()));
+  file.Write(settings::NumColor, ColorToSettingText(NumSCB->Color()));
+  file.Write(settings::HKWindow, ShortCutToText(HKWindow->HotKey()));
+  file.Write(settings::HKDefrag, ShortCutToText(HKDefrag->HotKey()));
+  file.Write(settings::HKTCP, ShortCutToText(HKTCP->HotKey()));
+  file.Write(settings::HKTime, ShortCutToText(HKTime->HotKey()));
+  file.Write(settings::AutoSetTime, FlagText(ChkAutoSetTime->isChecked()));
+  file.Write(settings::ChkAutoMem, FlagText(ChkAutoMem->isChecked()));
+  file.Write(settings::ChkAutoTime, FlagText(ChkAutoTime->isChecked()));
+  file.Write(settings::ChkAutoCPU, FlagText(ChkAutoCPU->isChecked()));
+  file.Write(settings::AutoMem, IntToText(EdtAutoMem->Position()));
+  file.Write(settings::AutoTime, IntToText(EdtAutoTime->Position()));
+  file.Write(settings::AutoCPU, IntToText(EdtAutoCPU->Position()));
+  file.Write(settings::MailHost, Std(EdtHost->text()));
+  file.Write(settings::MailUser, Std(EdtUser->text()));
+  file.Write(settings::MailPass, host_.EncryptText(Std(EdtPass->text())));
+  file.Write(settings::MailPort, Std(EdtPort->text()));
+  file.Write(settings::MailCheckTime, IntToText(EdtCheckTime->Position()));
+  file.Close();
+}
+
+void TSetForm::Button1Click() {
+  ApplySettings();
+  try {
+    WriteSettings();
+  } catch (const EWriteError& error) {
+    // The settings are already in force; only saving them failed, and the
+    // dialog stays open so the user can try again or cancel.
+    host_.Messages().Show(error.what(), kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
+    return;
+  }
+  accept();
+}
+
+void TSetForm::Button2Click() { reject(); }
+
+}  // namespace kesto

@@ -1,0 +1,87 @@
+#pragma once
+// TSetForm: the settings dialog. It shows the current settings on seven
+// pages chosen from a tree; OK applies them to the running program at once
+// and writes them to the settings file, Cancel changes nothing.
+//
+// The dialog is made afresh for each opening and shown modally by its host;
+// tests show it without a modal loop and drive its controls directly.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <string>
+
+#include "dialogs/edit_up_down.h"
+#include "dialogs/hot_key_edit.h"
+#include "dialogs/select_color_button.h"
+#include "dialogs/set_form_host.h"
+
+namespace kesto {
+
+class TSetForm : public QDialog {
+ public:
+  explicit TSetForm(SetFormHost& host, QWidget* parent = nullptr);
+
+  // --- handlers ---
+  void TreeViewChange();
+  void TkbIntervalChange();
+  void TrkDefragChange();
+  void Button1Click();  // OK
+  void Button2Click();  // Cancel
+
+  // --- controls ---
+  QTreeWidget* TreeView = nullptr;
+  QStackedWidget* PageControl = nullptr;
+  QWidget* TabInterval = nullptr;
+  QWidget* TabNetwork = nullptr;
+  QWidget* TabTime = nullptr;
+  QWidget* TabDefrag = nullptr;
+  QWidget* TabDesign = nullptr;
+  QWidget* TabHotKey = nullptr;
+  QWidget* TabMail = nullptr;
+  QSlider* TkbInterval = nullptr;
+  QLabel* LInterval = nullptr;
+  QComboBox* CBDevice = nullptr;
+  QLineEdit* EdtSNTP = nullptr;
+  QCheckBox* ChkAutoSetTime = nullptr;
+  QSlider* TrkDefrag = nullptr;
+  QLabel* LDefrag = nullptr;
+  QCheckBox* ChkAutoMem = nullptr;
+  TEditUpDown* EdtAutoMem = nullptr;
+  QCheckBox* ChkAutoTime = nullptr;
+  TEditUpDown* EdtAutoTime = nullptr;
+  QCheckBox* ChkAutoCPU = nullptr;
+  TEditUpDown* EdtAutoCPU = nullptr;
+  TSelectColorButton* NumSCB = nullptr;
+  THotKeyEdit* HKWindow = nullptr;
+  THotKeyEdit* HKDefrag = nullptr;
+  THotKeyEdit* HKTCP = nullptr;
+  THotKeyEdit* HKTime = nullptr;
+  QLineEdit* EdtHost = nullptr;
+  QLineEdit* EdtUser = nullptr;
+  QLineEdit* EdtPass = nullptr;
+  QLineEdit* EdtPort = nullptr;
+  TEditUpDown* EdtCheckTime = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildControls();
+  void FormCreate();
+  void ReadSettings();
+  void ApplySettings();
+  void WriteSettings();
+
+  SetFormHost& host_;
+};
+
+}  // namespace kesto

@@ -1,0 +1,84 @@
+#pragma once
+// A settings-dialog host that records every applier call in order and
+// answers the running values the test gives it.
+#include <string>
+#include <vector>
+
+#include "dialogs/set_form_host.h"
+#include "net/encrypt.h"
+
+namespace kesto::test {
+
+class FakeSetFormHost : public SetFormHost {
+ public:
+  explicit FakeSetFormHost(std::string settingsPath) : path(std::move(settingsPath)) {
+    scrambler.SetKey("pKdwwtRLMx");
+    scrambler.SetTextRange(kAllTextRanges);
+  }
+
+  std::int32_t networkDevice = 1;
+  std::int32_t defragValue = 64;
+  TColor numColor = RGBColor(0, 0, 255);
+  std::int64_t totalMemoryMB = 512;
+  std::vector<std::string> devices{"lo", "eth0", "wlan0"};
+  std::string path;
+  bool hasPeriodicTimer = false;
+  bool mailReady = false;
+  TEncrypt scrambler;
+  ScriptedMessageBoxes messages;
+  std::vector<std::string> calls;
+  AutoOptions options;
+
+  std::int32_t NetworkDevice() const override { return networkDevice; }
+  std::int32_t DefragValue() const override { return defragValue; }
+  TColor NumColor() const override { return numColor; }
+  std::int64_t TotalMemoryMB() const override { return totalMemoryMB; }
+  std::vector<std::string> DeviceList() const override { return devices; }
+  std::string SettingsPath() const override { return path; }
+  std::string EncryptText(const std::string& plain) const override { return scrambler.EncryptText(plain); }
+  std::string DecryptText(const std::string& text) const override { return scrambler.DecryptText(text); }
+  MessageBoxes& Messages() override { return messages; }
+
+  void SetNetworkDevice(std::int32_t p) override { Call("SetNetworkDevice " + std::to_string(p)); }
+  void SetRefreshInterval(std::int32_t ms) override { Call("SetRefreshInterval " + std::to_string(ms)); }
+  void SetSNTPServer(const std::string& host) override { Call("SetSNTPServer " + host); }
+  void SetNumColor(TColor c) override { Call("SetNumColor " + ColorToSettingText(c)); }
+  void SetDefragValue(std::int32_t mb, const std::string& caption) override {
+    Call("SetDefragValue " + std::to_string(mb) + " " + caption);
+  }
+  bool RemoveHotKey(int id) override {
+    Call("RemoveHotKey " + std::to_string(id));
+    return true;
+  }
+  bool AddHotKey(int id, ShortCut combination) override {
+    Call("AddHotKey " + std::to_string(id) + " " + ShortCutToText(combination));
+    return true;
+  }
+  void SetAutoOptions(const AutoOptions& o) override {
+    options = o;
+    Call("SetAutoOptions");
+  }
+  bool HasPeriodicDefragTimer() const override { return hasPeriodicTimer; }
+  void CreatePeriodicDefragTimer(std::int32_t ms) override { Call("CreatePeriodicDefragTimer " + std::to_string(ms)); }
+  void SetMailAccount(const std::string& host, const std::string& user, const std::string& pass,
+                      const std::string& port) override {
+    Call("SetMailAccount " + host + " " + user + " " + pass + " " + port);
+  }
+  bool MailReady() const override { return mailReady; }
+  void SetMailCheckTime(std::int32_t s) override { Call("SetMailCheckTime " + std::to_string(s)); }
+  void SetMailInterval(std::int32_t s) override { Call("SetMailInterval " + std::to_string(s)); }
+  void CheckMail() override { Call("CheckMail"); }
+
+  // The calls whose text starts with `prefix`.
+  std::vector<std::string> CallsStarting(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& c : calls)
+      if (c.rfind(prefix, 0) == 0) found.push_back(c);
+    return found;
+  }
+
+ private:
+  void Call(std::string text) { calls.push_back(std::move(text)); }
+};
+
+}  // namespace kesto::test

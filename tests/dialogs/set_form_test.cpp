@@ -1,0 +1,304 @@
+#include "dialogs/set_form.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "dialogs/fake_set_form_host.h"
+#include "support/temp_dir.h"
+
+namespace kesto {
+namespace {
+
+using test::FakeSetFormHost;
+using test::TempDir;
+
+// The settings a user has saved before: every key the dialog reads.
+std::string SavedSettings(const FakeSetFormHost& host) {
+  return "[Kestomon]\n"
+         "RefreshInterval=1500\n"
+         "SNTPServer=time.example.net\n"
+         "HKWindow=Ctrl+Alt+W\n"
+         "HKTCP=alt+ctrl+t\n"
+         "AutoSetTime=1\n"
+         "ChkAutoMem=1\n"
+         "ChkAutoTime=0\n"
+         "ChkAutoCPU=yes\n"
+         "AutoMem=200\n"
+         "AutoTime=15\n"
+         "AutoCPU=70\n"
+         "MailHost=pop.example.net\n"
+         "MailUser=alice\n"
+         "MailPass=" + host.EncryptText("s3cret!") + "\n"
+         "MailPort=1110\n"
+         "MailCheckTime=5\n";
+}
+
+// The "key=value" lines of a file in their order, line ends dropped.
+std::vector<std::string> KeyLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('=') != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string ValueOf(const std::string& text, const std::string& key) {
+  for (const std::string& line : KeyLines(text))
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  return "<missing>";
+}
+
+struct SetFormTest : ::testing::Test {
+  TempDir dir;
+  FakeSetFormHost host{dir.File("kestomon.ini")};
+
+  std::unique_ptr<TSetForm> Open() {
+    auto form = std::make_unique<TSetForm>(host);
+    form->show();
+    return form;
+  }
+  std::string Saved() const { return test::ReadFile(host.path); }
+};
+
+TEST_F(SetFormTest, OpeningShowsTheSavedAndTheRunningSettings) {
+  dir.Write("kestomon.ini", SavedSettings(host));
+  auto form = Open();
+
+  EXPECT_EQ(form->windowTitle(), "設定");
+  EXPECT_EQ(form->size(), QSize(407, 234));
+  EXPECT_EQ(form->TreeView->currentItem()->text(0), "更新間隔");
+  EXPECT_EQ(form->PageControl->currentWidget(), form->TabInterval);
+  EXPECT_EQ(form->TkbInterval->value(), 1500);
+  EXPECT_EQ(form->LInterval->text(), "1500ms");
+  EXPECT_EQ(form->focusWidget(), form->TreeView);
+
+  ASSERT_EQ(form->CBDevice->count(), 3);
+  EXPECT_EQ(form->CBDevice->itemText(2), "wlan0");
+  EXPECT_EQ(form->CBDevice->currentIndex(), 1);  // from the running program, not the file
+
+  EXPECT_EQ(form->EdtSNTP->text(), "time.example.net");
+  EXPECT_EQ(form->HKWindow->text(), "Ctrl+Alt+W");
+  EXPECT_EQ(form->HKDefrag->text(), "");
+  EXPECT_EQ(form->HKTCP->text(), "Ctrl+Alt+T");  // read in any case and order, shown in the stored form
+  EXPECT_TRUE(form->ChkAutoSetTime->isChecked());
+  EXPECT_TRUE(form->ChkAutoMem->isChecked());
+  EXPECT_FALSE(form->ChkAutoTime->isChecked());
+  EXPECT_FALSE(form->ChkAutoCPU->isChecked()) << "only the exact text 1 is on";
+  EXPECT_EQ(form->EdtAutoMem->Position(), 200) << "a threshold above 100 MB survives opening";
+  EXPECT_EQ(form->EdtAutoTime->Position(), 15);
+  EXPECT_EQ(form->EdtAutoCPU->Position(), 70);
+  EXPECT_EQ(form->EdtHost->text(), "pop.example.net");
+  EXPECT_EQ(form->EdtUser->text(), "alice");
+  EXPECT_EQ(form->EdtPass->text(), "s3cret!");
+  EXPECT_EQ(form->EdtPass->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(form->EdtPort->text(), "1110");
+  EXPECT_EQ(form->EdtCheckTime->Position(), 5);
+  EXPECT_EQ(form->NumSCB->Color(), RGBColor(0, 0, 255));
+  EXPECT_TRUE(host.messages.shown.empty());
+  EXPECT_TRUE(host.calls.empty()) << "opening applies nothing";
+}
+
+TEST_F(SetFormTest, MemoryControlsFollowTheMachinesMemory) {
+  host.totalMemoryMB = 512;
+  host.defragValue = 96;
+  auto form = Open();
+  EXPECT_EQ(form->TrkDefrag->minimum(), 0);
+  EXPECT_EQ(form->TrkDefrag->maximum(), 512);
+  EXPECT_EQ(form->TrkDefrag->value(), 96);
+  EXPECT_EQ(form->LDefrag->text(), "96M");
+  EXPECT_EQ(form->EdtAutoMem->Max(), 512);
+  EXPECT_EQ(form->EdtAutoMem->maxLength(), 3);
+
+  form->TrkDefrag->setValue(200);
+  EXPECT_EQ(form->LDefrag->text(), "200M");
+  form->TkbInterval->setValue(3000);
+  EXPECT_EQ(form->LInterval->text(), "3000ms");
+}
+
+TEST_F(SetFormTest, TheTreeAloneChoosesThePage) {
+  auto form = Open();
+  const struct {
+    int child;
+    QWidget* TSetForm::*page;
+  } rows[] = {{6, &TSetForm::TabMail},   {1, &TSetForm::TabNetwork}, {2, &TSetForm::TabTime},
+              {3, &TSetForm::TabDefrag}, {4, &TSetForm::TabDesign},  {5, &TSetForm::TabHotKey},
+              {0, &TSetForm::TabInterval}};
+  QTreeWidgetItem* root = form->TreeView->topLevelItem(0);
+  for (const auto& row : rows) {
+    form->TreeView->setCurrentItem(root->child(row.child));
+    EXPECT_EQ(form->PageControl->currentWidget(), (*form).*row.page) << root->child(row.child)->text(0).toStdString();
+  }
+  form->TreeView->setCurrentItem(form->TreeView->topLevelItem(0));
+  EXPECT_EQ(form->PageControl->currentWidget(), form->TabInterval) << "the root leaves the page as it was";
+}
+
+TEST_F(SetFormTest, OkAppliesStepByStepAndWritesInOrder) {
+  auto form = Open();  // no file yet: every key at its default
+  form->Button1Click();
+
+  const std::vector<std::string> expectedCalls = {
+      "SetNetworkDevice 1", "SetRefreshInterval 2000", "SetSNTPServer ntp.nict.jp", "SetNumColor clBlue",
+      "SetDefragValue 64 設定値(64MB)",
+      "RemoveHotKey 1", "RemoveHotKey 2", "RemoveHotKey 3", "RemoveHotKey 4",
+      "AddHotKey 1 ", "AddHotKey 2 ", "AddHotKey 3 ", "AddHotKey 4 ",
+      "SetAutoOptions", "SetMailAccount    110", "SetMailInterval 600"};
+  EXPECT_EQ(host.calls, expectedCalls);
+
+  const std::vector<std::string> expectedFile = {
+      "NetworkDevice=1", "RefreshInterval=2000", "SNTPServer=ntp.nict.jp", "DefragValue=64", "NumColor=clBlue",
+      "HKWindow=", "HKDefrag=", "HKTCP=", "HKTime=", "AutoSetTime=0", "ChkAutoMem=0", "ChkAutoTime=0",
+      "ChkAutoCPU=0", "AutoMem=10", "AutoTime=30", "AutoCPU=80", "MailHost=", "MailUser=", "MailPass=",
+      "MailPort=110", "MailCheckTime=10"};
+  EXPECT_EQ(KeyLines(Saved()), expectedFile);
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(SetFormTest, OkSavesWhatTheControlsShow) {
+  dir.Write("kestomon.ini", SavedSettings(host));
+  auto form = Open();
+  form->CBDevice->setCurrentIndex(2);
+  form->TkbInterval->setValue(0);  // accepted: the meters then stand still
+  form->NumSCB->SetColor(RGBColor(255, 0, 0));
+  form->HKDefrag->SetHotKey(scCtrl | scAlt | 'D');
+  form->ChkAutoCPU->setChecked(true);
+  form->EdtAutoMem->SetPosition(300);
+  form->EdtPass->setText("n3w pass");
+  form->Button1Click();
+
+  const std::string saved = Saved();
+  EXPECT_EQ(ValueOf(saved, "NetworkDevice"), "2");
+  EXPECT_EQ(ValueOf(saved, "RefreshInterval"), "0");
+  EXPECT_EQ(ValueOf(saved, "NumColor"), "clRed");
+  EXPECT_EQ(ValueOf(saved, "HKDefrag"), "Ctrl+Alt+D");
+  EXPECT_EQ(ValueOf(saved, "HKTCP"), "Ctrl+Alt+T");
+  EXPECT_EQ(ValueOf(saved, "ChkAutoCPU"), "1");
+  EXPECT_EQ(ValueOf(saved, "AutoMem"), "300");
+  EXPECT_EQ(ValueOf(saved, "MailPass"), host.EncryptText("n3w pass"));
+  EXPECT_EQ(saved.find("n3w pass"), std::string::npos) << "the password is stored only scrambled";
+  EXPECT_EQ(ValueOf(saved, "MailCheckTime"), "5");
+
+  EXPECT_EQ(host.CallsStarting("SetRefreshInterval"), std::vector<std::string>{"SetRefreshInterval 0"});
+  EXPECT_EQ(host.CallsStarting("AddHotKey 2"), std::vector<std::string>{"AddHotKey 2 Ctrl+Alt+D"});
+  EXPECT_EQ(host.CallsStarting("SetMailAccount"),
+            std::vector<std::string>{"SetMailAccount pop.example.net alice n3w pass 1110"});
+  EXPECT_TRUE(host.options.AutoSetTime);
+  EXPECT_EQ(host.options.AutoMem, 300);
+  EXPECT_EQ(host.options.AutoCPU, 70);
+  EXPECT_TRUE(host.options.ChkAutoMem);
+  EXPECT_TRUE(host.options.ChkAutoCPU);
+}
+
+TEST_F(SetFormTest, NoDeviceSelectedIsSavedAsMinusOne) {
+  host.networkDevice = -1;
+  auto form = Open();
+  EXPECT_EQ(form->CBDevice->currentIndex(), -1);
+  form->Button1Click();
+  EXPECT_EQ(ValueOf(Saved(), "NetworkDevice"), "-1");
+  EXPECT_EQ(host.CallsStarting("SetNetworkDevice"), std::vector<std::string>{"SetNetworkDevice -1"});
+}
+
+TEST_F(SetFormTest, TypingOutOfRangeSavesTheLastValidValue) {
+  dir.Write("kestomon.ini", SavedSettings(host));
+  auto form = Open();
+  form->EdtAutoCPU->setFocus();
+  form->EdtAutoCPU->selectAll();
+  QTest::keyClicks(form->EdtAutoCPU, "150");
+  EXPECT_EQ(form->EdtAutoCPU->text(), "150");
+  form->Button1Click();
+  EXPECT_EQ(ValueOf(Saved(), "AutoCPU"), "15") << "the last valid value typed on the way to 150";
+  EXPECT_EQ(host.options.AutoCPU, 15);
+}
+
+TEST_F(SetFormTest, PeriodicTimerIsCreatedOnlyWhenCheckedAndMissing) {
+  const struct {
+    const char* name;
+    bool checked;
+    bool exists;
+    int minutes;
+    std::vector<std::string> expected;
+  } rows[] = {
+      {"checked, none yet", true, false, 15, {"CreatePeriodicDefragTimer 900000"}},
+      {"period 0 makes a timer that never fires", true, false, 0, {"CreatePeriodicDefragTimer 0"}},
+      {"one exists already", true, true, 15, {}},
+      {"unchecked", false, false, 15, {}},
+  };
+  for (const auto& row : rows) {
+    host.calls.clear();
+    host.hasPeriodicTimer = row.exists;
+    auto form = Open();
+    form->ChkAutoTime->setChecked(row.checked);
+    form->EdtAutoTime->SetPosition(row.minutes);
+    form->Button1Click();
+    EXPECT_EQ(host.CallsStarting("CreatePeriodicDefragTimer"), row.expected) << row.name;
+  }
+}
+
+TEST_F(SetFormTest, MailPollingRestartsOnlyWhenMailIsReady) {
+  const struct {
+    const char* name;
+    bool ready;
+    std::vector<std::string> expected;
+  } rows[] = {
+      {"ready", true, {"SetMailCheckTime 300", "SetMailInterval 300", "CheckMail"}},
+      {"not ready", false, {"SetMailInterval 300"}},
+  };
+  for (const auto& row : rows) {
+    host.calls.clear();
+    host.mailReady = row.ready;
+    auto form = Open();
+    form->EdtCheckTime->SetPosition(5);
+    form->Button1Click();
+    // What follows the account: the account is in place before readiness is asked.
+    const auto account = std::find_if(host.calls.begin(), host.calls.end(),
+                                      [](const std::string& c) { return c.rfind("SetMailAccount", 0) == 0; });
+    ASSERT_NE(account, host.calls.end()) << row.name;
+    EXPECT_EQ(std::vector<std::string>(account + 1, host.calls.end()), row.expected) << row.name;
+  }
+}
+
+TEST_F(SetFormTest, CancelChangesNothing) {
+  const std::string before = SavedSettings(host) + "; a comment the user keeps\r\n[Other]\nKey=1\n";
+  dir.Write("kestomon.ini", before);
+  auto form = Open();
+  form->EdtPass->setText("changed");
+  form->TkbInterval->setValue(9000);
+  form->Button2Click();
+  EXPECT_EQ(Saved(), before);
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+}
+
+TEST_F(SetFormTest, UnwritableFileShowsTheErrorAndStaysOpen) {
+  host.path = dir.Path();  // a folder cannot be replaced by a file
+  auto form = Open();
+  form->Button1Click();
+  ASSERT_EQ(host.messages.shown.size(), 1u);
+  EXPECT_EQ(host.messages.shown[0].text, dir.Path() + " に書き込めません");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_NE(form->result(), QDialog::Accepted);
+  EXPECT_EQ(host.calls.front(), "SetNetworkDevice 1") << "the settings were applied before saving";
+  EXPECT_EQ(host.calls.back(), "SetMailInterval 600");
+}
+
+TEST_F(SetFormTest, NonIntegerValueIsReportedAndTheDialogStillOpens) {
+  dir.Write("kestomon.ini", "[Kestomon]\nRefreshInterval=fast\nAutoCPU=7O\nMailHost=pop.example.net\n");
+  auto form = Open();
+  ASSERT_EQ(host.messages.shown.size(), 1u) << "one message, for the first bad value";
+  EXPECT_NE(host.messages.shown[0].text.find("'fast'"), std::string::npos) << host.messages.shown[0].text;
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->TkbInterval->value(), 2000) << "the bad value's control shows the default";
+  EXPECT_EQ(form->EdtAutoCPU->Position(), 80);
+  EXPECT_EQ(form->EdtHost->text(), "pop.example.net") << "later keys are still read";
+  EXPECT_EQ(form->TrkDefrag->value(), 64) << "the running values still arrive";
+  EXPECT_EQ(form->CBDevice->currentIndex(), 1);
+}
+
+}  // namespace
+}  // namespace kesto
