@@ -2,7 +2,6 @@
 // and the global hot keys. Buttons and hot keys click menu entries, so a
 // disabled entry blocks them too.
 #include <QCoreApplication>
-#include <QWindow>
 
 #include "core/main_form.h"
 #include "core/text_util.h"
@@ -35,17 +34,14 @@ void TMainForm::NSetTransParent(QAction* entry) {
 }
 
 // Checkable entries have already toggled their check mark when they trigger.
-void TMainForm::NSnapClick() { Note("NSnapClick"); }
+void TMainForm::NSnapClick() {
+  Note("NSnapClick");
+  screenDocker_->Active = menu_.NSnap->isChecked();
+}
 
 void TMainForm::NTopClick() {
   Note("NTopClick");
-  const bool on = menu_.NTop->isChecked();
-  // On a shown window, change the flag of the platform window in place: the
-  // widget's own setter would re-create (and flash) the window.
-  if (windowHandle() != nullptr)
-    windowHandle()->setFlag(Qt::WindowStaysOnTopHint, on);
-  else
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  topMost_->SetAlwaysOnTop(menu_.NTop->isChecked());
 }
 
 void TMainForm::NShowClick() { setVisible(!isVisible()); }

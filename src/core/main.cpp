@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
   };
 
   auto form = std::make_unique<kesto::TMainForm>(std::move(environment));
-  form->show();
+  form->ShowAtStart();
   const int result = kesto::QuitSignalled() ? 0 : QApplication::exec();
   instance.Release();
   form.reset();  // saves the window's settings

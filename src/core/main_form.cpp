@@ -5,7 +5,13 @@
 
 #include <cstdio>
 
+#include "core/app_icon.h"
 #include "core/interface_choice.h"
+#include "core/set_form_adapter.h"
+#include "desktop/tray_icon_image.h"
+#include "desktop/x11/x11_connection.h"
+#include "dialogs/about_form.h"
+#include "dialogs/set_form.h"
 #include "core/settings_file.h"
 
 namespace kesto {
@@ -45,6 +51,28 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   transForm_.Transparency = 0;
 
   // Components with their design-time values.
+  iconHide_ = new TIconHide(this);  // no taskbar entry
+  topMost_ = new TTopMostWindow(this);
+  topMost_->SetAlwaysOnTop(true);
+  screenDocker_ = new TScreenDocker(this);
+  screenDocker_->Active = false;
+  hookHotKey_ = new THookHotKey(this);
+  hookHotKey_->OnHotKey = [this](THookHotKey*, int id) { HookHotKeyHotKey(id); };
+  hookHotKey_->OnException = [this](const std::exception& error) { ShowException(error); };
+  trayIcon_ = new TCoolTrayIcon(this);
+  trayIcon_->PopupMenu = menu_.menu;
+  trayIcon_->MinimizeToTray = true;
+  trayIcon_->OnClick = [this](TCoolTrayIcon*) { NShowClick(); };
+  trayIcon_->SetIcon(ApplicationIcon());
+  trayIcon_->SetHint("Kestomon");
+  trayIcon_->SetIconVisible(true);
+  OnTrayImage = [this](const QImage& picture) {
+    QIcon icon;
+    if (IconFromBitmap(picture, icon, clFuchsia)) trayIcon_->SetIcon(icon);
+  };
+  transForm_.AfterApply = [](QWidget&) { x11::Flush(); };  // the opacity change waits in a buffer otherwise
+  drag_ = new TWindowDrag(this);
+  drag_->Watch(this);
   probe_ = std::make_unique<TSystemProbe>(std::move(env_.machine));
   probe_->SetRefreshInterval(1000);
   probe_->SetAutoRefresh(true);
@@ -209,12 +237,8 @@ void TMainForm::ReadSettings() {
   State.AutoMem = IntFromText(file.Read(key::AutoMem));
   State.AutoCPU = IntFromText(file.Read(key::AutoCPU));
   State.AutoTime = IntFromText(file.Read(key::AutoTime));
-  if (FlagOn(file.Read(key::ChkAutoTime)) && periodicDefragTimer_ == nullptr) {
-    periodicDefragTimer_ = new QTimer(this);
-    QObject::connect(periodicDefragTimer_, &QTimer::timeout, this, [this] { PeriodicDefragTimerTimer(); });
-    // A period of 0 minutes means a timer that never fires.
-    if (State.AutoTime > 0) periodicDefragTimer_->start(State.AutoTime * 60000);
-  }
+  if (FlagOn(file.Read(key::ChkAutoTime)) && periodicDefragTimer_ == nullptr)
+    CreatePeriodicDefragTimer(State.AutoTime * 60000);
 }
 
 void TMainForm::FormDestroy() {
@@ -240,19 +264,19 @@ void TMainForm::FormDestroy() {
   defragGuardTimer_ = nullptr;
 }
 
-// --- window dragging and the pop-up menu ---
-
-void TMainForm::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  dragging_ = true;
-  dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+void TMainForm::RunDialog(QDialog& dialog) {
+  if (env_.runDialog)
+    env_.runDialog(dialog);
+  else
+    dialog.exec();
 }
 
-void TMainForm::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_) move(event->globalPosition().toPoint() - dragOffset_);
-}
+// --- showing, double-clicks and the pop-up menu ---
 
-void TMainForm::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+void TMainForm::ShowAtStart() {
+  // The tray icon's start-up event leaves the choice to show the window as it is.
+  if (trayIcon_->Startup()) show();
+}
 
 void TMainForm::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) NShowClick();
@@ -262,14 +286,46 @@ void TMainForm::contextMenuEvent(QContextMenuEvent* event) { menu_.menu->popup(e
 
 // --- steps that later parts of the program fill in ---
 
-void TMainForm::RegisterHotKey(int id, ShortCut shortCut) {
+bool TMainForm::RegisterHotKey(int id, ShortCut shortCut) {
   Note("RegisterHotKey");
   hotKeys_[id - 1] = shortCut;
+  return hookHotKey_->AddHotKey(id, shortCut);
 }
-void TMainForm::SetApplicationIcon() { Note("SetApplicationIcon"); }
-void TMainForm::OpenAboutBox() { Note("OpenAboutBox"); }
-void TMainForm::OpenTcpList() { Note("OpenTcpList"); }
-void TMainForm::OpenSettings() { Note("OpenSettings"); }
+
+bool TMainForm::UnregisterHotKey(int id) {
+  hotKeys_[id - 1] = 0;
+  return hookHotKey_->RemoveHotKey(id);
+}
+
+void TMainForm::CreatePeriodicDefragTimer(std::int32_t intervalMs) {
+  if (periodicDefragTimer_ != nullptr) return;
+  periodicDefragTimer_ = new QTimer(this);
+  QObject::connect(periodicDefragTimer_, &QTimer::timeout, this, [this] { PeriodicDefragTimerTimer(); });
+  // A period of 0 means a timer that never fires.
+  if (intervalMs > 0) periodicDefragTimer_->start(intervalMs);
+}
+void TMainForm::SetApplicationIcon() {
+  Note("SetApplicationIcon");
+  trayIcon_->SetIcon(ApplicationIcon());
+}
+void TMainForm::OpenAboutBox() {
+  Note("OpenAboutBox");
+  TAboutForm box(AboutSkinInfo{SkinInfo.Title, SkinInfo.Version, SkinInfo.Author, SkinInfo.Url, SkinInfo.EMail}, this);
+  RunDialog(box);
+}
+
+void TMainForm::OpenTcpList() {
+  Note("OpenTcpList");
+  if (env_.runDialog) return;  // the list's own modal loop is not for scripted runs
+  tcpList_.Run(this);
+}
+
+void TMainForm::OpenSettings() {
+  Note("OpenSettings");
+  SetFormAdapter host(*this);
+  TSetForm form(host, this);
+  RunDialog(form);
+}
 
 
 }  // namespace kesto

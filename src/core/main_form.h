@@ -3,6 +3,7 @@
 // the whole run. Its start-up reads the settings and applies them in a fixed
 // order; the refresh cycle runs after every probe measurement; its
 // destruction saves the window's settings.
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,7 +15,14 @@
 #include "core/app_state.h"
 #include "core/settings_values.h"
 #include "core/tray_menu.h"
+#include "desktop/cool_tray_icon.h"
+#include "desktop/hook_hot_key.h"
+#include "desktop/icon_hide.h"
+#include "desktop/screen_docker.h"
+#include "desktop/top_most_window.h"
+#include "desktop/window_drag.h"
 #include "dialogs/message_box.h"
+#include "dialogs/netstat_form.h"
 #include "probes/js_max_mem.h"
 #include "probes/machine_source.h"
 #include "probes/network_monitor.h"
@@ -46,6 +54,8 @@ struct MainFormEnvironment {
   // The clock the time command reads and the one it sets (system ones when unset).
   std::shared_ptr<WallClock> wallClock;
   std::unique_ptr<SystemClock> systemClock;
+  // Runs a modal dialog (exec() when unset; tests drive it instead).
+  std::function<void(QDialog& dialog)> runDialog;
   // Starts a command line as a detached process; false when it cannot.
   std::function<bool(const std::string& commandLine)> startProcess;
   // Steps that later parts of the program fill in record their names here
@@ -54,6 +64,8 @@ struct MainFormEnvironment {
 };
 
 class TMainForm : public QWidget {
+  friend class SetFormAdapter;
+
  public:
   explicit TMainForm(MainFormEnvironment environment);
   ~TMainForm() override;
@@ -82,6 +94,13 @@ class TMainForm : public QWidget {
   TSkinInfo SkinInfo;
   bool SnapActive() const { return menu_.NSnap->isChecked(); }
   bool AlwaysOnTop() const { return menu_.NTop->isChecked(); }
+  TCoolTrayIcon& TrayIcon() { return *trayIcon_; }
+  TTopMostWindow& TopMost() { return *topMost_; }
+  TScreenDocker& ScreenDocker() { return *screenDocker_; }
+  THookHotKey& HookHotKey() { return *hookHotKey_; }
+  TcpListCommand& TcpList() { return tcpList_; }
+  // Shows the window as the message loop's start does (the tray icon first).
+  void ShowAtStart();
   ShortCut HotKey(int id) const { return hotKeys_[static_cast<std::size_t>(id - 1)]; }
   // True when start-up stopped at a settings value it could not convert.
   bool StartupFailed() const { return startupFailed_; }
@@ -127,9 +146,6 @@ class TMainForm : public QWidget {
   std::function<void(std::int64_t megabytes)> RunDefrag;
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -154,7 +170,9 @@ class TMainForm : public QWidget {
   void ClearTrayIcon();
   void ShowTrayImage(const QImage& picture);
   void ApplyTransparency();
-  void RegisterHotKey(int id, ShortCut shortCut);
+  bool RegisterHotKey(int id, ShortCut shortCut);
+  bool UnregisterHotKey(int id);
+  void CreatePeriodicDefragTimer(std::int32_t intervalMs);
   void SetApplicationIcon();
   bool SkinShowsMail() const;
   void SetMailCheckTime(int seconds);
@@ -163,6 +181,7 @@ class TMainForm : public QWidget {
   void OpenAboutBox();
   void OpenTcpList();
   void OpenSettings();
+  void RunDialog(QDialog& dialog);
 
   MainFormEnvironment env_;
   TrayMenu menu_;
@@ -175,13 +194,18 @@ class TMainForm : public QWidget {
   TFormRgn* formRgn_ = nullptr;  // the background, a child filling the window
   TTransparentSkin transForm_{this};
   QImage trayImage_;
+  TIconHide* iconHide_ = nullptr;
+  TTopMostWindow* topMost_ = nullptr;
+  TScreenDocker* screenDocker_ = nullptr;
+  THookHotKey* hookHotKey_ = nullptr;
+  TCoolTrayIcon* trayIcon_ = nullptr;
+  TWindowDrag* drag_ = nullptr;
+  TcpListCommand tcpList_;
   TNetworkMonitor network_;
   QTimer* periodicDefragTimer_ = nullptr;
   QTimer* defragGuardTimer_ = nullptr;
   ShortCut hotKeys_[4] = {0, 0, 0, 0};
   bool startupFailed_ = false;
-  bool dragging_ = false;
-  QPoint dragOffset_;
 };
 
 }  // namespace kesto

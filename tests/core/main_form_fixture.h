@@ -76,6 +76,8 @@ struct MainFormFixture : ::testing::Test {
   std::function<void(std::int64_t)> runOptimiser;  // the form's own, before the test replaced it
   int terminated = 0;
   std::vector<std::string> started;  // command lines started as processes
+  std::vector<std::string> dialogs;  // captions of the dialogs opened
+  std::function<void(QDialog&)> onDialog;  // what the "user" does in an opened dialog
   std::shared_ptr<FakeClocks> clocks = std::make_shared<FakeClocks>();
   std::vector<double> clockSets;  // every time the system clock was set to
   std::string clockRefusal;       // non-empty: setting the clock fails with this reason
@@ -113,6 +115,10 @@ struct MainFormFixture : ::testing::Test {
     env.messageBoxes = &boxes;
     env.terminate = [this] { ++terminated; };
     if (traceSteps) env.trace = &trace;
+    env.runDialog = [this](QDialog& dialog) {
+      dialogs.push_back(dialog.windowTitle().toStdString());
+      if (onDialog) onDialog(dialog);
+    };
     env.startProcess = [this](const std::string& commandLine) {
       started.push_back(commandLine);
       return true;

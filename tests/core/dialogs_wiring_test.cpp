@@ -1,0 +1,44 @@
+// The main window opens its dialogs and applies what the settings dialog says.
+#include "core/profile_file.h"
+#include "dialogs/set_form.h"
+#include "main_form_fixture.h"
+
+namespace kesto {
+namespace {
+
+using Dialogs = test::MainFormFixture;
+
+TEST_F(Dialogs, MenuEntriesOpenThem) {
+  Start();
+  form->Menu().NAbout->trigger();
+  form->Menu().NSet->trigger();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1], "設定");
+}
+
+TEST_F(Dialogs, SettingsOkReachesTheRunningProgramAndTheFile) {
+  Settings("RefreshInterval=2000\nMailCheckTime=3\n");
+  Start();
+  onDialog = [](QDialog& dialog) {
+    auto& settings = dynamic_cast<TSetForm&>(dialog);
+    settings.TkbInterval->setValue(1500);
+    settings.EdtSNTP->setText("127.0.0.1");
+    settings.EdtHost->setText("pop.local");
+    settings.EdtPass->setText("hunter2");
+    settings.Button1Click();
+  };
+  form->Menu().NSet->trigger();
+  EXPECT_EQ(form->SystemProbe().RefreshInterval(), 1500);
+  EXPECT_EQ(form->State.SNTPServer, "127.0.0.1");
+  EXPECT_EQ(form->State.MailHost, "pop.local");
+  EXPECT_EQ(form->MailChk().Host(), "pop.local");
+  const ProfileFile file(SettingsPath());
+  EXPECT_EQ(file.ReadString("Kestomon", "RefreshInterval", ""), "1500");
+  EXPECT_EQ(file.ReadString("Kestomon", "SNTPServer", ""), "127.0.0.1");
+  const std::string stored = file.ReadString("Kestomon", "MailPass", "");
+  EXPECT_NE(stored, "hunter2");
+  EXPECT_EQ(form->Encrypt().DecryptText(stored), "hunter2");
+}
+
+}  // namespace
+}  // namespace kesto
