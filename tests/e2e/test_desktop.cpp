@@ -96,10 +96,21 @@ bool TestDesktop::Start() {
   display_ = number.trimmed().toInt(&ok);
   if (!ok) return error_ = "Xvfb did not start", false;
 
-  openbox_ = Launch("openbox", {});
-  if (!WaitFor([&] { return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos; },
-               10000))
-    return error_ = "openbox did not start", false;
+  // On a busy machine the window manager can be slow to claim the screen, or
+  // die while it starts; a second try costs little and saves a false failure.
+  const auto managed = [&] {
+    return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos;
+  };
+  bool managing = false;
+  for (int attempt = 0; attempt < 2 && !managing; ++attempt) {
+    Stop(openbox_);
+    openbox_ = Launch("openbox", {});
+    managing = WaitFor(managed, 15000);
+  }
+  if (!managing) {
+    const std::string output = openbox_ ? openbox_->readAll().toStdString() : std::string();
+    return error_ = "openbox did not start: " + output, false;
+  }
   return StartTint2() || (error_ = "tint2 did not start", false);
 }
 
