@@ -4,6 +4,7 @@
 // order; the refresh cycle runs after every probe measurement; its
 // destruction saves the window's settings.
 #include <QDialog>
+#include <QFileSystemWatcher>
 #include <QTimer>
 #include <QWidget>
 
@@ -182,6 +183,8 @@ class TMainForm : public QWidget {
   void OpenTcpList();
   void OpenSettings();
   void RunDialog(QDialog& dialog);
+  void WatchSkinFiles();
+  void ReloadSkin();
 
   MainFormEnvironment env_;
   TrayMenu menu_;
@@ -201,6 +204,9 @@ class TMainForm : public QWidget {
   TCoolTrayIcon* trayIcon_ = nullptr;
   TWindowDrag* drag_ = nullptr;
   TcpListCommand tcpList_;
+  QFileSystemWatcher* skinWatcher_ = nullptr;
+  QTimer* reloadTimer_ = nullptr;
+  std::string lastReloadError_;
   TNetworkMonitor network_;
   QTimer* periodicDefragTimer_ = nullptr;
   QTimer* defragGuardTimer_ = nullptr;

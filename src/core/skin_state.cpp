@@ -32,11 +32,14 @@ bool TMainForm::LoadSkin(const std::string& path) {
   try {
     TSkinLoader(target).Read(path);
   } catch (...) {
-    // The gadget goes on measuring with what the skin built so far.
+    // The gadget goes on measuring with what the skin built so far, and a
+    // fix of the skin on disk is picked up.
     probe_->SetAutoRefresh(true);
+    WatchSkinFiles();
     throw;
   }
   probe_->SetAutoRefresh(true);
+  WatchSkinFiles();
   if (MailReady()) CheckMail();
   return true;
 }

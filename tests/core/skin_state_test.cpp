@@ -1,5 +1,6 @@
 // Skins in the main window: loading at start-up and from the skin menu.
 #include <QMenu>
+#include <QTest>
 
 #include <filesystem>
 
@@ -87,6 +88,53 @@ TEST_F(Skins, MenuListsEverySkinAndMarksTheCurrentOne) {
 TEST_F(Skins, EmptySkinFolderGivesAnEmptyMenu) {
   Start();
   EXPECT_TRUE(SkinMenu().empty());
+}
+
+}  // namespace
+}  // namespace kesto
+
+namespace kesto {
+namespace {
+
+struct LiveReload : test::MainFormFixture {
+  void Background(QColor color) {
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(color);
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir.File("skin/live/bg.bmp")), "BMP"));
+  }
+  QRgb Shown() { return form->FormRgn().Picture().pixel(5, 5); }
+};
+
+TEST_F(LiveReload, EditedPictureIsPickedUp) {
+  std::filesystem::create_directories(dir.File("skin/live"));
+  Background(Qt::red);
+  dir.Write("skin/live/live.xml", R"(<window background="bg.bmp"/>)");
+  Settings("Skin=skin/live/live.xml\n");
+  Start();
+  ASSERT_EQ(Shown(), qRgb(255, 0, 0));
+  Background(Qt::blue);
+  QTRY_COMPARE_WITH_TIMEOUT(Shown(), qRgb(0, 0, 255), 3000);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(LiveReload, BrokenEditIsReportedOnceAndTheWindowKeepsItsSkin) {
+  std::filesystem::create_directories(dir.File("skin/live"));
+  Background(Qt::red);
+  dir.Write("skin/live/live.xml", R"(<window background="bg.bmp"/><graph type="bar" data="cpu" left="0" top="0"/>)");
+  Settings("Skin=skin/live/live.xml\n");
+  Start();
+  ASSERT_EQ(form->Widgets.Bars.size(), 1u);
+  dir.Write("skin/live/live.xml", R"(<window background="gone.bmp"/>)");
+  QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), std::size_t{1}, 3000);
+  EXPECT_EQ(boxes.shown[0].text, "ファイル " + dir.File("skin/live/gone.bmp") + " は開けません");
+  EXPECT_EQ(form->Widgets.Bars.size(), 1u) << "the window keeps what it had";
+  EXPECT_EQ(Shown(), qRgb(255, 0, 0));
+  dir.Write("skin/live/live.xml", R"(<window background="gone.bmp"/> )");  // the same fault again
+  QTest::qWait(1000);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  // Fixed: loaded again.
+  dir.Write("skin/live/live.xml", R"(<window background="bg.bmp"/>)");
+  QTRY_COMPARE_WITH_TIMEOUT(form->Widgets.Bars.size(), std::size_t{0}, 3000);
 }
 
 }  // namespace
