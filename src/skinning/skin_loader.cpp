@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -29,6 +31,12 @@ void WalkAttributes(const TAttrList& attributes, Apply apply) {
 }
 
 enum class GraphKind { line, area, bar };
+
+// The size between two edges of a skin: right - left taken without overflow
+// (both are any 32-bit numbers), nothing when the far edge comes first.
+int Extent(std::int32_t from, std::int32_t to) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{to} - from, 0, INT32_MAX));
+}
 
 }  // namespace
 
@@ -190,7 +198,7 @@ void TSkinLoader::Graph(const TAttrList& attributes) {
   if (!right || !bottom) return Warn("graph", "no right and bottom");
   auto* graph = new TLineGraph(target_.window);
   target_.widgets->Graphs.push_back(graph);
-  graph->setGeometry(*left, *top, std::max(0, *right - *left), std::max(0, *bottom - *top));
+  graph->setGeometry(*left, *top, Extent(*left, *right), Extent(*top, *bottom));
   graph->Tag = *source;
   graph->SetGridsize(gridSize);
   graph->Linecolor = line.value_or(RGBColor(0, 255, 0));
@@ -304,11 +312,14 @@ void TSkinLoader::Button(const TAttrList& attributes) {
   button->SetTransparent(true);
   button->SetTransparentColor(key);
   button->setToolTip(QString::fromStdString(tooltip));
+  // A button has no pop-up menu of its own, and its right click must not
+  // reach the window's either.
+  button->setContextMenuPolicy(Qt::PreventContextMenu);
   if (!up.empty()) button->UpPicture = LoadSkinBitmap(File(up));
   if (!down.empty()) button->DownPicture = LoadSkinBitmap(File(down));
   if (!over.empty()) button->OverPicture = LoadSkinBitmap(File(over));
   button->ShowUp();
-  button->setGeometry(*left, *top, std::max(0, *right - *left), std::max(0, *bottom - *top));
+  button->setGeometry(*left, *top, Extent(*left, *right), Extent(*top, *bottom));
   button->Action = action;
   button->OnAction = [this](TBtnImage&, const std::string& command) {
     if (target_.buttonAction) target_.buttonAction(command);

@@ -208,6 +208,7 @@ TEST_F(LoaderFixture, ButtonsAndSkinInformation) {
   EXPECT_EQ(button.Action, "Run /Opt/X");
   EXPECT_EQ(button.toolTip().toStdString(), "ツール");
   EXPECT_TRUE(button.DownPicture.isNull());
+  EXPECT_EQ(button.contextMenuPolicy(), Qt::PreventContextMenu);
   EXPECT_EQ(info.Title, "T");
   EXPECT_EQ(info.Author, "A");
   EXPECT_EQ(info.Version, "V");
