@@ -14,6 +14,8 @@ PACKAGES=(
   fonts-ipafont-gothic
   # the real servers the network tests talk to (started by the tests, never as services)
   chrony dovecot-core dovecot-pop3d
+  # checking the desktop entry of the package
+  desktop-file-utils
   # profiling and instruction counts
   valgrind
 )

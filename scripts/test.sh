@@ -12,3 +12,5 @@ export XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 ctest --test-dir "$BUILD" --output-on-failure -j2 -L 'unit|e2e|peer'
+
+bash scripts/package_test.sh || { echo "test.sh: the package test (scripts/package_test.sh) failed, see above" >&2; exit 1; }

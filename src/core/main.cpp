@@ -1,19 +1,54 @@
-// Program entry: one gadget per user, the main window, the message loop.
+// Program entry: one gadget per user, the main window, the message loop; or,
+// with an option, one console job (see kestomon --help).
 #include <QApplication>
 #include <QProcess>
 
+#include <signal.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/cli/command_line.h"
+#include "core/cli/run_job.h"
 #include "core/main_form.h"
 #include "core/program_paths.h"
 #include "core/quit_signals.h"
 #include "core/settings_file.h"
 #include "core/single_instance.h"
 
+namespace {
+
+// A console job has no settings to save on the way out: Ctrl+C ends it at once.
+void RestoreDefaultQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   kesto::CatchQuitSignals();
+
+  const kesto::cli::CommandLine commandLine =
+      kesto::cli::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (commandLine.mode != kesto::cli::Mode::Gadget) {
+    RestoreDefaultQuitSignals();
+    return kesto::cli::RunJob(commandLine, argc, argv, std::cout, std::cerr);
+  }
+
   kesto::SingleInstance instance;
   if (!instance.Acquire()) return 0;  // another gadget runs: end without a word
 
   QApplication app(argc, argv);
+  // Qt takes its own options (-display, -platform, ...); anything left is a mistake.
+  if (argc > 1) {
+    std::cerr << "kestomon: unknown argument '" << argv[1] << "'\n" << kesto::cli::UsageHint() << "\n";
+    return kesto::cli::kExitUsage;
+  }
   QApplication::setApplicationName("Kestomon");
   QApplication::setQuitOnLastWindowClosed(false);
   kesto::QuitApplicationOnSignals();

@@ -8,6 +8,7 @@
 #include "core/app_icon.h"
 #include "core/interface_choice.h"
 #include "core/set_form_adapter.h"
+#include "core/skin_folders.h"
 #include "desktop/tray_icon_image.h"
 #include "desktop/x11/x11_connection.h"
 #include "dialogs/about_form.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr int kDesignWidth = 237;
 constexpr int kDesignHeight = 181;
 
-// Stored paths may use either separator; this system's is '/'.
-std::string NativeSeparators(std::string path) {
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-}
 
 // Transparency is offered in steps of 10 from 0 to 90; anything else is 0.
 std::int32_t ValidTransparency(std::int32_t percent) { return (percent >= 0 && percent <= 90) ? percent : 0; }
@@ -206,7 +201,7 @@ void TMainForm::ReadSettings() {
   State.MailInterval = IntFromText(file.Read(key::MailCheckTime)) * 60;
 
   try {
-    LoadSkin(env_.programFolder + NativeSeparators(file.Read(key::Skin)));
+    LoadSkin(SkinPathFromSetting(file.Read(key::Skin), env_.programFolder));
   } catch (const ESkinError& error) {
     // A broken skin must not cost the rest of the settings (the window's
     // saved place would be overwritten at exit): say so and go on.
@@ -249,9 +244,7 @@ void TMainForm::FormDestroy() {
     file.Write(settings::TrayInfo, IntToText(State.TrayInfo));
     file.Write(settings::TransParency, IntToText(State.TransParency));
     file.Write(settings::Snap, FlagText(SnapActive()));
-    std::string skin = SkinInfo.SkinPath;
-    if (skin.rfind(env_.programFolder, 0) == 0) skin.erase(0, env_.programFolder.size());
-    file.Write(settings::Skin, skin);
+    file.Write(settings::Skin, SkinSettingFromPath(SkinInfo.SkinPath, env_.programFolder));
     file.Write(settings::AlwaysOnTop, FlagText(AlwaysOnTop()));
     file.Close();
   } catch (const std::exception& error) {

@@ -180,8 +180,10 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
 }
 
 std::string ProfileFile::NewLineEnd() const {
+  // A lone CR (kept from the end of a file) ends no line when the file is read
+  // again, so it is no model for the lines we add.
   for (const Line& line : lines_)
-    if (!line.end.empty()) return line.end;
+    if (!line.end.empty() && line.end.back() == '\n') return line.end;
   return "\n";
 }
 
@@ -195,7 +197,10 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
     lines_[found.keyLine].text = text;
     return;
   }
+  // The last line must end before another follows it; a lone CR there would
+  // join the two into one line on the next read.
   if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
+  if (!lines_.empty() && lines_.back().end == "\r") lines_.back().end = "\r\n";
   if (found.sectionLine == npos) {
     lines_.push_back({"[" + std::string(section) + "]", end});
     lines_.push_back({text, end});

@@ -10,7 +10,12 @@ namespace kesto {
 std::string SettingsPathFor(const std::string& programPath) {
   const std::filesystem::path program(programPath);
   const std::string folder = program.parent_path().string();
-  if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return programPath + ".ini";
+  // An installed program (<prefix>/bin with <prefix>/share/kestomon) keeps
+  // its settings with the user even when it may write its folder (root may).
+  std::error_code error;
+  const bool installed = std::filesystem::is_directory(program.parent_path() / "../share/kestomon", error) &&
+                         !std::filesystem::is_directory(program.parent_path() / "skin", error);
+  if (!installed && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return programPath + ".ini";
 
   std::string config;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {

@@ -8,7 +8,9 @@
 namespace kesto {
 
 // The settings file beside the program ("<program>.ini") when that folder is
-// writable, else $XDG_CONFIG_HOME/kestomon/kestomon.ini (~/.config when unset).
+// writable and the program is not an installed one (<prefix>/bin beside
+// <prefix>/share/kestomon), else $XDG_CONFIG_HOME/kestomon/kestomon.ini
+// (~/.config when unset).
 std::string SettingsPathFor(const std::string& programPath);
 
 // One opening of the settings file, reading and writing keys of its one section.

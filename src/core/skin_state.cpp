@@ -2,6 +2,7 @@
 #include <QMenu>
 
 #include "core/main_form.h"
+#include "core/skin_folders.h"
 #include "core/text_util.h"
 #include "skinning/find_file.h"
 
@@ -67,10 +68,14 @@ void TMainForm::NSkinClick() {
   TFindFile finder;
   finder.FileMask = {"*.xml"};
   finder.IsFindSub = true;
-  finder.FolderName = env_.programFolder + "skin";
   finder.OnFind = [this](const std::string& fileName, const std::string& path, const std::filesystem::directory_entry&,
                          bool&) { FindFileFind(fileName, path); };
-  finder.Execute();
+  // The skins that come with the program, then the user's own.
+  for (std::string folder : SkinFolders(env_.programFolder)) {
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    finder.FolderName = folder;
+    finder.Execute();
+  }
 }
 
 void TMainForm::FindFileFind(const std::string& fileName, const std::string& path) {

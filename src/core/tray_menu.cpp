@@ -25,6 +25,8 @@ void Click(QAction* action) {
   if (action != nullptr && action->isEnabled()) action->trigger();
 }
 
+// The menu belongs to `owner` (a Qt parent), not to this struct of pointers.
+// cppcheck-suppress [noCopyConstructor, noOperatorEq]
 TrayMenu::TrayMenu(QWidget* owner) : menu(new QMenu(owner)) {
   menu->setObjectName("TrayMenu");
   NAbout = Entry(menu, "NAbout", "バージョン情報");

@@ -1,5 +1,6 @@
 #include "dialogs/set_form.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -101,6 +102,7 @@ void TSetForm::ReadSettings() {
   EdtPort->setText(QText(read.Text(settings::MailPort)));
   EdtCheckTime->SetPosition(read.Int(settings::MailCheckTime));
   NumSCB->SetColor(host_.NumColor());
+  ChkAutoStart->setChecked(autostart_.Enabled());
 
   if (!read.FirstError().empty())
     host_.Messages().Show(read.FirstError(), kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
@@ -188,10 +190,22 @@ void TSetForm::WriteSettings() {
   file.Close();
 }
 
+// The entry is written or removed only when the box differs from what is on
+// disk, so an entry the user has edited by hand survives an OK.
+void TSetForm::WriteAutostart() {
+  const bool wanted = ChkAutoStart->isChecked();
+  if (wanted == autostart_.Enabled()) return;
+  if (wanted)
+    autostart_.Enable(QCoreApplication::applicationFilePath().toStdString());
+  else
+    autostart_.Disable();
+}
+
 void TSetForm::Button1Click() {
   ApplySettings();
   try {
     WriteSettings();
+    WriteAutostart();
   } catch (const EWriteError& error) {
     // The settings are already in force; only saving them failed, and the
     // dialog stays open so the user can try again or cancel.

@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "dialogs/autostart.h"
 #include "dialogs/edit_up_down.h"
 #include "dialogs/hot_key_edit.h"
 #include "dialogs/select_color_button.h"
@@ -59,6 +60,7 @@ class TSetForm : public QDialog {
   QCheckBox* ChkAutoCPU = nullptr;
   TEditUpDown* EdtAutoCPU = nullptr;
   TSelectColorButton* NumSCB = nullptr;
+  QCheckBox* ChkAutoStart = nullptr;  // start with the desktop session
   THotKeyEdit* HKWindow = nullptr;
   THotKeyEdit* HKDefrag = nullptr;
   THotKeyEdit* HKTCP = nullptr;
@@ -80,8 +82,11 @@ class TSetForm : public QDialog {
   void ReadSettings();
   void ApplySettings();
   void WriteSettings();
+  void WriteAutostart();
 
   SetFormHost& host_;
+  // Where the session's autostart entry lives, read when the dialog is made.
+  TAutostart autostart_;
 };
 
 }  // namespace kesto

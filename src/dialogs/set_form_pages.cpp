@@ -112,6 +112,7 @@ void TSetForm::BuildControls() {
   AddLabel(tray, "数字の色", 12, 28);
   NumSCB = new TSelectColorButton(tray);
   NumSCB->move(84, 22);
+  ChkAutoStart = Place(new QCheckBox(QString::fromUtf8("ログイン時に起動する"), group), 12, 96, kPageWidth - 24, 20);
 
   TabHotKey = AddPage(PageControl, entries[5], &group);
   const char* const hotKeyLabels[] = {"ウインドウ表示", "メモリ最適化", "TCP/IP接続の表示", "時計合わせ"};

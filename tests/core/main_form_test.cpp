@@ -173,7 +173,7 @@ TEST_F(Shutdown, WritesTheWindowKeysInOrder) {
   Stop();
   EXPECT_EQ(dir.Read("kestomon.ini"),
             "[Kestomon]\nFormX=321\nFormY=123\nTrayInfo=0\nTransParency=0\nSnap=0\n"
-            "Skin=skin/default/default.xml\nAlwaysOnTop=1\n");
+            "Skin=skin\\default\\default.xml\nAlwaysOnTop=1\n");
 }
 
 TEST_F(Shutdown, KeepsTheOtherKeys) {

@@ -1,4 +1,5 @@
 #include "core/profile_file.h"
+#include "core/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -186,6 +187,23 @@ TEST(ProfileFileWrite, ReplacesTheFileAndKeepsItsMode) {
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
+}  // namespace kesto
+
+namespace kesto {
+namespace {
+
+TEST(SettingsLocation, BesideTheProgramUnlessInstalled) {
+  test::TempDir dir;
+  const std::string portable = dir.Write("portable/kestomon", "");
+  EXPECT_EQ(SettingsPathFor(portable), portable + ".ini");
+  const std::string installed = dir.Write("usr/bin/kestomon", "");
+  std::filesystem::create_directories(dir.File("usr/share/kestomon/skin"));
+  ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+  EXPECT_EQ(SettingsPathFor(installed), dir.File("config") + "/kestomon/kestomon.ini");
+  ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

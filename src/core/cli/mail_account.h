@@ -1,0 +1,18 @@
+#pragma once
+// The mail account as the gadget keeps it in its settings file.
+#include <string>
+
+namespace kesto::cli {
+
+struct MailAccount {
+  std::string host;
+  std::string user;
+  std::string pass;  // unscrambled
+  std::string port;
+  bool Complete() const { return !host.empty() && !user.empty() && !pass.empty(); }
+};
+
+// Reads MailHost, MailUser, MailPass and MailPort; a missing file is an empty account.
+MailAccount ReadMailAccount(const std::string& settingsPath);
+
+}  // namespace kesto::cli

@@ -1,0 +1,105 @@
+// Reading the command line: which job, its values, and the mistakes a user
+// makes, each with the message that tells what is wrong.
+#include "core/cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace kesto::cli {
+namespace {
+
+TEST(CommandLine, EachJobWithItsValues) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    Mode mode;
+    std::string host, port, skin, out, values;
+    int steps;
+  } const rows[] = {
+      {"no arguments: the gadget", {}, Mode::Gadget, "", "", "", "", "", 1},
+      {"help", {"--help"}, Mode::Help, "", "", "", "", "", 1},
+      {"short help", {"-h"}, Mode::Help, "", "", "", "", "", 1},
+      {"version", {"--version"}, Mode::Version, "", "", "", "", "", 1},
+      {"sntp host", {"--sntp", "ntp.example.org"}, Mode::Sntp, "ntp.example.org", "", "", "", "", 1},
+      {"sntp host:port", {"--sntp", "127.0.0.1:10123"}, Mode::Sntp, "127.0.0.1", "10123", "", "", "", 1},
+      {"sntp with =", {"--sntp=localhost:123"}, Mode::Sntp, "localhost", "123", "", "", "", 1},
+      {"check mail", {"--check-mail"}, Mode::CheckMail, "", "", "", "", "", 1},
+      {"check skin", {"--check-skin", "a b/skin.xml"}, Mode::CheckSkin, "", "", "a b/skin.xml", "", "", 1},
+      {"render, options in any order",
+       {"--steps", "3", "-o", "out.png", "--render-skin", "s.xml", "--values", "cpu=4"},
+       Mode::RenderSkin, "", "", "s.xml", "out.png", "cpu=4", 3},
+      {"render with an empty value list", {"--render-skin=s.xml", "--output=o.png", "--values="},
+       Mode::RenderSkin, "", "", "s.xml", "o.png", "", 1},
+  };
+  for (const Row& row : rows) {
+    const CommandLine line = ParseCommandLine(row.args);
+    EXPECT_EQ(line.mode, row.mode) << row.name << ": " << line.error;
+    EXPECT_EQ(line.host, row.host) << row.name;
+    EXPECT_EQ(line.port, row.port) << row.name;
+    EXPECT_EQ(line.skinPath, row.skin) << row.name;
+    EXPECT_EQ(line.outPath, row.out) << row.name;
+    EXPECT_EQ(line.values, row.values) << row.name;
+    EXPECT_EQ(line.steps, row.steps) << row.name;
+  }
+}
+
+TEST(CommandLine, ArgumentsOfNoJobAreLeftToQt) {
+  const CommandLine line = ParseCommandLine({"-display", ":1", "-platform", "xcb"});
+  EXPECT_EQ(line.mode, Mode::Gadget);
+  EXPECT_EQ(line.rest, (std::vector<std::string>{"-display", ":1", "-platform", "xcb"}));
+}
+
+TEST(CommandLine, MistakesAreErrorsThatSayWhat) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+  } const rows[] = {
+      {"two jobs", {"--version", "--check-mail"}, "only one of the jobs can be asked for at a time"},
+      {"sntp without a server", {"--sntp"}, "--sntp needs a server: HOST or HOST:PORT"},
+      {"port not a number", {"--sntp", "host:ntp"}, "'host:ntp' is not HOST or HOST:PORT (a port from 1 to 65535)"},
+      {"port 0", {"--sntp", "host:0"}, "'host:0' is not HOST or HOST:PORT (a port from 1 to 65535)"},
+      {"port too big", {"--sntp", "host:65536"}, "'host:65536' is not HOST or HOST:PORT (a port from 1 to 65535)"},
+      {"empty host", {"--sntp", ":123"}, "':123' is not HOST or HOST:PORT (a port from 1 to 65535)"},
+      {"skin file missing", {"--check-skin"}, "--check-skin needs a skin file"},
+      {"render without output", {"--render-skin", "s.xml"}, "--render-skin needs -o OUT.png"},
+      {"steps not a number", {"--render-skin", "s.xml", "-o", "o.png", "--steps", "x"},
+       "--steps needs a number from 0 to 100000"},
+      {"negative steps", {"--render-skin", "s.xml", "-o", "o.png", "--steps", "-1"},
+       "--steps needs a number from 0 to 100000"},
+      {"render options without render", {"--check-skin", "s.xml", "-o", "o.png"},
+       "-o, --values and --steps belong to --render-skin"},
+      {"unknown option beside a job", {"--version", "--verbose"}, "unknown argument '--verbose'"},
+      {"value given to a flag", {"--check-mail=now"}, "option --check-mail takes no value"},
+  };
+  for (const Row& row : rows) {
+    const CommandLine line = ParseCommandLine(row.args);
+    EXPECT_EQ(line.mode, Mode::Error) << row.name;
+    EXPECT_EQ(line.error, row.error) << row.name;
+  }
+}
+
+TEST(CommandLine, HostAndPortSplit) {
+  struct Row {
+    const char* text;
+    std::optional<HostPort> expected;
+  } const rows[] = {
+      {"pool.ntp.org", HostPort{"pool.ntp.org", ""}},
+      {"127.0.0.1:123", HostPort{"127.0.0.1", "123"}},
+      {"[::1]:123", HostPort{"::1", "123"}},
+      {"::1", HostPort{"::1", ""}},
+      {"[::1]x", std::nullopt},
+      {"[::1", std::nullopt},
+      {"host:", std::nullopt},
+      {"host:12a", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    const auto split = SplitHostPort(row.text);
+    ASSERT_EQ(split.has_value(), row.expected.has_value()) << row.text;
+    if (!split) continue;
+    EXPECT_EQ(split->host, row.expected->host) << row.text;
+    EXPECT_EQ(split->port, row.expected->port) << row.text;
+  }
+}
+
+}  // namespace
+}  // namespace kesto::cli

@@ -1,0 +1,68 @@
+// The program's own answers to --help, --version and a wrong command line.
+#include <gtest/gtest.h>
+
+#include "cli/run_program.h"
+#include "core/cli/command_line.h"
+#include "support/temp_dir.h"
+
+namespace kesto {
+namespace {
+
+using test::RunProgram;
+
+TEST(ProgramCommandLine, HelpAndVersionPrintAndEndAtOnce) {
+  struct Row {
+    const char* name;
+    QStringList args;
+    std::string out;
+  } const rows[] = {
+      {"--version", {"--version"}, "Kestomon 1.30beta2\n"},
+      {"-V", {"-V"}, "Kestomon 1.30beta2\n"},
+      {"--help", {"--help"}, cli::HelpText()},
+      {"-h", {"-h"}, cli::HelpText()},
+  };
+  for (const Row& row : rows) {
+    const auto run = RunProgram(row.args);
+    EXPECT_EQ(run.exitCode, 0) << row.name;
+    EXPECT_EQ(run.out, row.out) << row.name;
+    EXPECT_EQ(run.err, "") << row.name;
+  }
+  const std::string help = cli::HelpText();
+  for (const char* option : {"--sntp HOST[:PORT]", "--check-mail", "--check-skin FILE.xml", "--render-skin FILE.xml"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(ProgramCommandLine, AWrongCommandLineSaysWhatAndEndsWithTwo) {
+  struct Row {
+    const char* name;
+    QStringList args;
+    std::string err;
+  } const rows[] = {
+      {"unknown option beside a job", {"--check-skin", "x.xml", "--fast"},
+       "kestomon: unknown argument '--fast'\nTry 'kestomon --help' for more information.\n"},
+      {"bad port", {"--sntp", "localhost:99999"},
+       "kestomon: 'localhost:99999' is not HOST or HOST:PORT (a port from 1 to 65535)\n"
+       "Try 'kestomon --help' for more information.\n"},
+      {"bad value list", {"--render-skin", KESTO_SKINS "/default/default.xml", "-o", "/dev/null", "--values", "cpu=x"},
+       "kestomon: --values: 'x' is not a number (cpu)\n"},
+  };
+  for (const Row& row : rows) {
+    const auto run = RunProgram(row.args);
+    EXPECT_EQ(run.exitCode, 2) << row.name;
+    EXPECT_EQ(run.out, "") << row.name;
+    EXPECT_EQ(run.err, row.err) << row.name;
+  }
+}
+
+TEST(ProgramCommandLine, AnArgumentNeitherOursNorQtsStopsTheGadgetBeforeItShows) {
+  test::TempDir runtime;  // a lock of its own, so no other gadget can answer for it
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  const auto run = RunProgram({"-platform", "offscreen", "--chek-skin"}, test::ProgramBinary(), environment);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "kestomon: unknown argument '--chek-skin'\nTry 'kestomon --help' for more information.\n");
+}
+
+}  // namespace
+}  // namespace kesto

@@ -1,0 +1,28 @@
+#include "cli/run_program.h"
+
+#include <QProcess>
+
+namespace kesto::test {
+
+std::string ProgramBinary() { return KESTO_BIN_DIR "/kestomon"; }
+
+ProgramRun RunProgram(const QStringList& arguments, const std::string& program,
+                      const QProcessEnvironment& environment) {
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(QString::fromStdString(program), arguments);
+  ProgramRun run;
+  if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished();
+    run.err = "did not start or end in time";
+    return run;
+  }
+  run.crashed = process.exitStatus() != QProcess::NormalExit;
+  run.exitCode = process.exitCode();
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
+  return run;
+}
+
+}  // namespace kesto::test

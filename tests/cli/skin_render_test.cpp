@@ -1,0 +1,129 @@
+// kestomon --render-skin: the default skin with fixed values gives the
+// committed picture pixel for pixel, and the window's shape is the picture's
+// transparency.
+#include <gtest/gtest.h>
+
+#include "cli/run_program.h"
+#include "core/cli/skin_render.h"
+#include "support/temp_dir.h"
+
+namespace kesto {
+namespace {
+
+const char* const kDefaultSkin = KESTO_SKINS "/default/default.xml";
+const char* const kReference = KESTO_FIXTURES "/render/default.png";
+const char* const kValues = "cpu=42,mem_usage=3072,mem_total=8192,swap=25,net_in=123.4,net_out=5";
+constexpr int kSteps = 5;
+
+// The first differing pixel, or nothing.
+std::string FirstDifference(const QImage& shown, const QImage& expected) {
+  if (shown.size() != expected.size())
+    return "size " + std::to_string(shown.width()) + "x" + std::to_string(shown.height());
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != expected.pixel(x, y))
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  return {};
+}
+
+QImage Reference() { return QImage(kReference).convertToFormat(QImage::Format_ARGB32); }
+
+TEST(RenderSkin, TheDefaultSkinWithFixedValuesIsTheReferencePicture) {
+  const QImage reference = Reference();
+  ASSERT_FALSE(reference.isNull()) << kReference;
+
+  const cli::RenderResult rendered = cli::RenderSkin(kDefaultSkin, cli::ParseSkinValues(kValues), kSteps);
+  EXPECT_EQ(rendered.meterProblem, "");
+  EXPECT_EQ(FirstDifference(rendered.picture, reference), "") << "in-process";
+
+  test::TempDir dir;
+  const std::string out = dir.File("default.png");
+  const auto run = test::RunProgram({"--render-skin", kDefaultSkin, "-o", QString::fromStdString(out), "--values",
+                                     kValues, "--steps", QString::number(kSteps)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const QImage written = QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(FirstDifference(written, reference), "") << "written by the program";
+}
+
+TEST(RenderSkin, SeeThroughExactlyWhereTheBackgroundHasTheKeyColour) {
+  const QImage background =
+      QImage(KESTO_SKINS "/default/background.bmp").convertToFormat(QImage::Format_RGB32);
+  const QImage shown = Reference();
+  ASSERT_EQ(shown.size(), background.size());
+  int seeThrough = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const bool key = background.pixel(x, y) == qRgb(255, 0, 255);
+      ASSERT_EQ(qAlpha(shown.pixel(x, y)), key ? 0 : 255) << "pixel (" << x << ", " << y << ")";
+      seeThrough += key;
+    }
+  }
+  EXPECT_GT(seeThrough, 0) << "the default skin has a shape";
+}
+
+TEST(RenderSkin, TheValuesChangeThePicture) {
+  const QImage one = cli::RenderSkin(kDefaultSkin, cli::ParseSkinValues("cpu=1"), 1).picture;
+  const QImage other = cli::RenderSkin(kDefaultSkin, cli::ParseSkinValues("cpu=99"), 1).picture;
+  EXPECT_NE(FirstDifference(one, other), "");
+  EXPECT_EQ(FirstDifference(one, cli::RenderSkin(kDefaultSkin, cli::ParseSkinValues("cpu=1"), 1).picture), "")
+      << "the same values give the same picture";
+}
+
+TEST(RenderSkin, ASkinThatCannotBeLoadedThrowsTheGadgetsMessage) {
+  test::TempDir dir;
+  dir.Write("broken.xml", "<skin><window background=\"gone.bmp\"/></skin>");
+  try {
+    cli::RenderSkin(dir.File("broken.xml"), {}, 1);
+    FAIL() << "no error";
+  } catch (const std::exception& error) {
+    EXPECT_EQ(std::string(error.what()), "ファイル " + dir.File("gone.bmp") + " は開けません");
+  }
+}
+
+TEST(SkinValueList, NamesAndNumbersBecomeTheFiguresTheWidgetsShow) {
+  constexpr std::int64_t MB = 1048576;
+  const TSkinValues v = cli::ParseSkinValues(" CPU=42 , mem_free=1234.5,mem_total=4096,net_in=2.5,mail=3,sys=80");
+  EXPECT_EQ(v.Kernel.CPUUsage, 42);
+  EXPECT_EQ(v.Memory.PhysicalFree, 1234 * MB + MB / 2);
+  EXPECT_EQ(v.Memory.PhysicalTotal, 4096 * MB);
+  EXPECT_DOUBLE_EQ(v.NetInSpeed, 2.5);
+  EXPECT_DOUBLE_EQ(v.NetInPeak, 2.5) << "the peak is never below the speed";
+  EXPECT_DOUBLE_EQ(v.NetOutPeak, 1.0) << "nor below 1";
+  EXPECT_EQ(v.MailCount, 3);
+  EXPECT_EQ(v.Resources.SystemResources, 80);
+  EXPECT_EQ(v.Memory.SwapUsage, 0) << "values not given are 0";
+
+  const TSkinValues used = cli::ParseSkinValues("mem_usage=1000,mem_free=24");
+  EXPECT_EQ(used.Memory.PhysicalTotal, 1024 * MB) << "total = free + used";
+  const TSkinValues onlyUsed = cli::ParseSkinValues("mem_usage=100,mem_total=400");
+  EXPECT_EQ(onlyUsed.Memory.PhysicalFree, 300 * MB);
+}
+
+TEST(SkinValueList, WrongListsAreRefusedWithTheReason) {
+  struct Row {
+    const char* list;
+    const char* error;
+  } const rows[] = {
+      {"cpu", "'cpu' is not NAME=VALUE"},
+      {"speed=3", "unknown value name 'speed'"},
+      {"cpu=1,cpu=2", "cpu is given twice"},
+      {"cpu=4x", "'4x' is not a number (cpu)"},
+      {"cpu=nan", "'nan' is not a number (cpu)"},
+      {"cpu=101", "cpu must be a whole number from 0 to 100"},
+      {"cpu=4.5", "cpu must be a whole number from 0 to 100"},
+      {"mem_free=-1", "mem_free must be from 0 to 1e+09"},
+      {"mem_free=10,mem_usage=10,mem_total=30", "mem_free and mem_usage must add up to mem_total"},
+      {"mem_free=50,mem_total=30", "mem_free and mem_usage cannot exceed mem_total"},
+  };
+  for (const Row& row : rows) {
+    try {
+      cli::ParseSkinValues(row.list);
+      ADD_FAILURE() << row.list << ": no error";
+    } catch (const cli::EValueList& error) {
+      EXPECT_EQ(std::string(error.what()), row.error) << row.list;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kesto

@@ -1,0 +1,153 @@
+// The settings file survives the program being killed at any moment of its
+// shutdown write: afterwards it holds exactly the old or the new text, never
+// an empty or partial one.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+namespace kesto {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kShutdownWrites = 100;
+
+// A settings file of many keys around the ones the shutdown writes, which are
+// spelled so that writing them changes the text (blanks around "=").
+std::string OldSettings() {
+  std::string text = "; kept as it is\r\n[Kestomon]\r\n";
+  text += "FormX = 140\r\nFormY = 120\r\nTrayInfo = 0\r\nTransParency = 0\r\nSnap = 0\r\nAlwaysOnTop = 1\r\n";
+  text += "Skin = skin\\default\\default.xml\r\nRefreshInterval=2000\r\n";
+  for (int section = 0; section < 40; ++section) {
+    text += "[Filler" + std::to_string(section) + "]\r\n";
+    for (int key = 0; key < 100; ++key)
+      text += "Key" + std::to_string(key) + "=" + std::string(60, static_cast<char>('a' + key % 26)) + "\r\n";
+  }
+  return text;
+}
+
+struct CrashSafety : ::testing::Test {
+  test::TempDir dir;
+  test::TempDir runtime;
+  std::string program;
+  std::string settings;
+
+  CrashSafety() {
+    program = dir.File("kestomon");
+    settings = dir.File("kestomon.ini");
+    std::filesystem::copy_file(KESTO_BIN_DIR "/kestomon", program);
+  }
+
+  std::unique_ptr<QProcess> Launch() {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QString::fromStdString(program), {});
+    EXPECT_TRUE(process->waitForStarted(10000));
+    return process;
+  }
+
+  // True once the process holds its single-instance lock: from then on a
+  // termination signal ends in the shutdown write.
+  bool Running(const QProcess& process) {
+    const std::string lock = runtime.File("ABEDX_Mutex.lock");
+    const std::string fds = "/proc/" + std::to_string(process.processId()) + "/fd";
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::error_code error;
+      for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(fd.path(), linkError).string() == lock) return true;
+      }
+      std::this_thread::sleep_for(2ms);
+    }
+    return false;
+  }
+
+  // Files the writer left beside the settings file (a temporary one of a write
+  // that was cut short); removed, so each round starts alike.
+  int RemoveLeftovers() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("kestomon.ini.", 0) == 0) {
+        std::filesystem::remove(entry.path());
+        ++count;
+      }
+    }
+    return count;
+  }
+};
+
+TEST_F(CrashSafety, KilledDuringTheShutdownWriteLeavesTheOldOrTheNewFile) {
+  const std::string oldText = OldSettings();
+
+  // The text a clean shutdown writes, twice, so that it is known to be the same every time.
+  std::string newText;
+  qint64 shutdownMs = 0;
+  for (int run = 0; run < 2; ++run) {
+    dir.Write("kestomon.ini", oldText);
+    auto process = Launch();
+    ASSERT_TRUE(Running(*process));
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+    ASSERT_TRUE(process->waitForFinished(20000));
+    shutdownMs = std::max(shutdownMs, clock.elapsed());
+    const std::string written = test::ReadFile(settings);
+    ASSERT_NE(written, oldText) << "the shutdown wrote nothing new";
+    if (run == 0) newText = written;
+    ASSERT_EQ(written, newText) << "two clean shutdowns wrote different texts";
+  }
+  ASSERT_EQ(RemoveLeftovers(), 0);
+
+  // The kill lands anywhere from the signal to a little after a clean shutdown would have ended.
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> delayMs(0, static_cast<int>(shutdownMs * 5 / 4) + 5);
+  int keptOld = 0, gotNew = 0, leftovers = 0;
+  for (int round = 0; round < kShutdownWrites; ++round) {
+    dir.Write("kestomon.ini", oldText);
+    auto process = Launch();
+    ASSERT_TRUE(Running(*process)) << "round " << round;
+    const int delay = delayMs(random);
+    ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    ::kill(static_cast<pid_t>(process->processId()), SIGKILL);
+    ASSERT_TRUE(process->waitForFinished(20000));
+
+    const std::string after = test::ReadFile(settings);
+    if (after == oldText) {
+      ++keptOld;
+    } else if (after == newText) {
+      ++gotNew;
+    } else {
+      ADD_FAILURE() << "round " << round << ", killed " << delay << " ms after the signal: the file holds "
+                    << after.size() << " bytes, neither the old (" << oldText.size() << ") nor the new ("
+                    << newText.size() << ") text";
+    }
+    leftovers += RemoveLeftovers();
+  }
+  std::printf("[ figures  ] %d rounds: %d kept the old text, %d had the new one; %d temporary files left behind; "
+              "clean shutdown %lld ms\n",
+              kShutdownWrites, keptOld, gotNew, leftovers, static_cast<long long>(shutdownMs));
+  EXPECT_EQ(keptOld + gotNew, kShutdownWrites);
+}
+
+}  // namespace
+}  // namespace kesto

@@ -1,0 +1,142 @@
+// The settings dialog's "start with the session" box and the autostart entry
+// it writes, with $XDG_CONFIG_HOME pointed at a fresh folder.
+#include "dialogs/autostart.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "dialogs/fake_set_form_host.h"
+#include "dialogs/set_form.h"
+#include "support/temp_dir.h"
+
+namespace kesto {
+namespace {
+
+using test::FakeSetFormHost;
+using test::TempDir;
+
+// Restores the variable the test changed, whatever the test did.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct AutostartBox : ::testing::Test {
+  TempDir dir;
+  ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
+  FakeSetFormHost host{dir.File("kestomon.ini")};
+  const std::string entry = dir.File("config/autostart/kestomon.desktop");
+
+  std::unique_ptr<TSetForm> Open() {
+    auto form = std::make_unique<TSetForm>(host);
+    form->show();
+    return form;
+  }
+  bool EntryExists() const { return std::filesystem::exists(entry); }
+};
+
+TEST_F(AutostartBox, OkWritesTheEntryAndTheNextOpeningShowsIt) {
+  auto form = Open();
+  EXPECT_EQ(form->ChkAutoStart->text(), "ログイン時に起動する");
+  EXPECT_EQ(form->ChkAutoStart->parentWidget()->parentWidget(), form->TabDesign) << "on the design page";
+  EXPECT_FALSE(form->ChkAutoStart->isChecked());
+
+  form->ChkAutoStart->setChecked(true);
+  form->Button1Click();
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  ASSERT_TRUE(EntryExists());
+  const std::string text = test::ReadFile(entry);
+  const std::string exec = "Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\"\n";
+  EXPECT_NE(text.find(exec), std::string::npos) << "the running program starts:\n" << text;
+  EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
+  EXPECT_NE(text.find("Type=Application\n"), std::string::npos);
+
+  EXPECT_TRUE(Open()->ChkAutoStart->isChecked());
+}
+
+TEST_F(AutostartBox, OkWithTheBoxClearedRemovesTheEntry) {
+  TAutostart(entry).Enable("/usr/bin/kestomon");
+  auto form = Open();
+  EXPECT_TRUE(form->ChkAutoStart->isChecked());
+  form->ChkAutoStart->setChecked(false);
+  form->Button1Click();
+  EXPECT_FALSE(EntryExists());
+  EXPECT_FALSE(Open()->ChkAutoStart->isChecked());
+}
+
+TEST_F(AutostartBox, CancelAndAnUnchangedBoxLeaveTheEntryAlone) {
+  auto form = Open();
+  form->ChkAutoStart->setChecked(true);
+  form->Button2Click();
+  EXPECT_FALSE(EntryExists()) << "Cancel changes nothing";
+
+  // An entry the user edited by hand is kept as it is when the box stays on.
+  dir.Write("config/autostart/kestomon.desktop", "[Desktop Entry]\nExec=kestomon -display :1\n");
+  auto again = Open();
+  again->Button1Click();
+  EXPECT_EQ(test::ReadFile(entry), "[Desktop Entry]\nExec=kestomon -display :1\n");
+}
+
+TEST_F(AutostartBox, AFolderThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
+  dir.Write("config", "a file where the folder should be");
+  auto form = Open();
+  form->ChkAutoStart->setChecked(true);
+  form->Button1Click();
+  ASSERT_EQ(host.messages.shown.size(), 1u);
+  EXPECT_EQ(host.messages.shown[0].text, entry + " に書き込めません");
+  EXPECT_NE(form->result(), QDialog::Accepted);
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST(AutostartEntry, ExecQuotesEveryPathSoItReachesTheProgramUnchanged) {
+  // Desktop-entry rules: the argument quoted, '"', '`', '$', '\' escaped inside
+  // the quotes, '%' doubled; then the string's own escaping doubles '\'.
+  struct Row {
+    const char* name;
+    const char* path;
+    const char* exec;
+  } const rows[] = {
+      {"plain path", "/usr/bin/kestomon", R"("/usr/bin/kestomon")"},
+      {"space", "/opt/my apps/kestomon", R"("/opt/my apps/kestomon")"},
+      {"double quote", R"(/tmp/a"b/kestomon)", R"("/tmp/a\\"b/kestomon")"},
+      {"dollar and backtick", "/tmp/$x`y`/kestomon", R"("/tmp/\\$x\\`y\\`/kestomon")"},
+      {"percent", "/tmp/100%/kestomon", R"("/tmp/100%%/kestomon")"},
+      {"backslash", R"(/tmp/a\b/kestomon)", R"("/tmp/a\\\\b/kestomon")"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(TAutostart::ExecValue(row.path), row.exec) << row.name;
+}
+
+TEST(AutostartEntry, TheDefaultPlaceFollowsXdgConfigHome) {
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", "/somewhere/config");
+    EXPECT_EQ(TAutostart::DefaultEntryPath(), "/somewhere/config/autostart/kestomon.desktop");
+  }
+  ScopedEnv home("HOME", "/home/alice");
+  for (const char* ignored : {"", "relative/config"}) {
+    ScopedEnv config("XDG_CONFIG_HOME", ignored);
+    EXPECT_EQ(TAutostart::DefaultEntryPath(), "/home/alice/.config/autostart/kestomon.desktop")
+        << "XDG_CONFIG_HOME='" << ignored << "'";
+  }
+}
+
+}  // namespace
+}  // namespace kesto
