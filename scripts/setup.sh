@@ -16,6 +16,8 @@ PACKAGES=(
   chrony dovecot-core dovecot-pop3d
   # checking the desktop entry of the package
   desktop-file-utils
+  # X resource counts of the soak script
+  xrestop
   # profiling and instruction counts
   valgrind
 )

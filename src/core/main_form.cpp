@@ -58,10 +58,14 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   trayIcon_->PopupMenu = menu_.menu;
   trayIcon_->MinimizeToTray = true;
   trayIcon_->OnClick = [this](TCoolTrayIcon*) { NShowClick(); };
-  trayIcon_->SetIcon(ApplicationIcon());
+  applicationIcon_ = ApplicationIcon();
+  trayIcon_->SetIcon(applicationIcon_);
   trayIcon_->SetHint("Kestomon");
   trayIcon_->SetIconVisible(true);
   OnTrayImage = [this](const QImage& picture) {
+    // The same number again needs no new icon (and no work for the tray).
+    if (picture == shownTrayPicture_) return;
+    shownTrayPicture_ = picture;
     QIcon icon;
     if (IconFromBitmap(picture, icon, clFuchsia)) trayIcon_->SetIcon(icon);
   };
@@ -299,7 +303,9 @@ void TMainForm::CreatePeriodicDefragTimer(std::int32_t intervalMs) {
 }
 void TMainForm::SetApplicationIcon() {
   Note("SetApplicationIcon");
-  trayIcon_->SetIcon(ApplicationIcon());
+  shownTrayPicture_ = QImage();
+  trayNumberShown_.reset();
+  trayIcon_->SetIcon(applicationIcon_);
 }
 void TMainForm::OpenAboutBox() {
   Note("OpenAboutBox");

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,9 @@ class TMainForm : public QWidget {
   TFormRgn* formRgn_ = nullptr;  // the background, a child filling the window
   TTransparentSkin transForm_{this};
   QImage trayImage_;
+  QImage shownTrayPicture_;  // the picture the tray icon shows now; null for the program's icon
+  std::optional<std::pair<std::string, TColor>> trayNumberShown_;  // the number drawn last, and its colour
+  QIcon applicationIcon_;  // drawn once, on first use
   TIconHide* iconHide_ = nullptr;
   TTopMostWindow* topMost_ = nullptr;
   TScreenDocker* screenDocker_ = nullptr;

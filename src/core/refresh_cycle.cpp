@@ -98,11 +98,15 @@ void TMainForm::MakeTrayText() {
 
 void TMainForm::DrawTrayNumber(const std::string& text) {
   Note("DrawTrayNumber");
+  // The same number in the same colour is already in the tray.
+  if (trayNumberShown_ && trayNumberShown_->first == text && trayNumberShown_->second == State.NumColor) return;
   kesto::DrawTrayNumber(text, State.NumColor, [this](const QImage& picture) { ShowTrayImage(picture); });
+  trayNumberShown_.emplace(text, State.NumColor);
 }
 
 void TMainForm::ClearTrayIcon() {
   Note("ClearTrayIcon");
+  trayNumberShown_.reset();
   QImage blank(kTrayIconSize, kTrayIconSize, QImage::Format_RGB32);
   blank.fill(QColor(255, 0, 255));
   ShowTrayImage(blank);

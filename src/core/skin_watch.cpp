@@ -39,22 +39,10 @@ void TMainForm::ReloadSkin() {
   const std::string path = SkinInfo.SkinPath;
   // Try the changed skin on a window nobody sees first, so a broken edit
   // leaves the gadget as it was.
-  QWidget scratch;
-  TFormRgn* scratchBackground = new TFormRgn(&scratch);
-  TSkinWidgets scratchWidgets;
-  std::unique_ptr<TGlyphList> scratchGlyphs;
-  TSkinInfo scratchInfo;
-  TSkinTarget target;
-  target.window = &scratch;
-  target.formRgn = scratchBackground;
-  target.widgets = &scratchWidgets;
-  target.glyphList = &scratchGlyphs;
-  target.info = &scratchInfo;
-  target.warning = [](const std::string&) {};
   try {
-    TSkinLoader(target).Read(path);
+    TScratchSkin scratch;
+    TSkinLoader(scratch.Target()).Read(path);
   } catch (const std::exception& error) {
-    ClearSkinWidgets(scratchWidgets);
     // Once per broken state: the next save that fails the same way says nothing more.
     if (error.what() != lastReloadError_) {
       lastReloadError_ = error.what();
@@ -63,7 +51,6 @@ void TMainForm::ReloadSkin() {
     WatchSkinFiles();
     return;
   }
-  ClearSkinWidgets(scratchWidgets);
   lastReloadError_.clear();
   try {
     LoadSkin(path);

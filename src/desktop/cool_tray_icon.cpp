@@ -105,7 +105,10 @@ void TCoolTrayIcon::RefreshIcon() {
   // A tray without a picture would not show the icon at all; "no icon" is a
   // blank picture instead.
   tray_.setIcon(icon_.isNull() ? BlankTrayIcon() : icon_);
-  tray_.setToolTip(QString::fromStdString(EffectiveHint()));
+  // The tray host is told of a hint only when it changed: every refresh sets
+  // a new icon, and a tool tip sent along each time costs the tray a redraw.
+  const QString hint = QString::fromStdString(EffectiveHint());
+  if (hint != tray_.toolTip()) tray_.setToolTip(hint);
 }
 
 std::string TCoolTrayIcon::EffectiveHint() const {

@@ -1,5 +1,7 @@
 #include "desktop/tray_icon_image.h"
 
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <QString>
 
@@ -26,8 +28,36 @@ QImage TrayImageFromBitmap(const QImage& bitmap, TColor maskColor) {
   return out;
 }
 
+namespace {
+
+// An icon that hands out its one picture as it is. Qt's own pixmap icon keeps
+// every size it was drawn at in the global pixmap cache under the icon's
+// identity; the tray number makes a new icon every refresh, so those copies
+// would pile up (up to the cache's 10 MB) although none is ever used again.
+class OnePictureIconEngine final : public QIconEngine {
+ public:
+  explicit OnePictureIconEngine(QPixmap picture) : picture_(std::move(picture)) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    painter->drawPixmap(rect, picture_);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    if (size == picture_.size()) return picture_;
+    return picture_.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return picture_.size().scaled(size, Qt::KeepAspectRatio).boundedTo(size);
+  }
+  QIconEngine* clone() const override { return new OnePictureIconEngine(picture_); }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {picture_.size()}; }
+
+ private:
+  QPixmap picture_;
+};
+
+}  // namespace
+
 bool IconFromBitmap(const QImage& bitmap, QIcon& icon, TColor maskColor) {
-  icon = QIcon(QPixmap::fromImage(TrayImageFromBitmap(bitmap, maskColor)));
+  icon = QIcon(new OnePictureIconEngine(QPixmap::fromImage(TrayImageFromBitmap(bitmap, maskColor))));
   return true;
 }
 

@@ -61,8 +61,11 @@ void FillRect(QImage& image, int left, int top, int right, int bottom, TColor co
   const int b = std::min(bottom, image.height());
   if (l >= r || t >= b) return;
   const QRgb value = ToQRgb(color);
+  // One detach for the whole fill, not one per row.
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
   for (int y = t; y < b; ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
     std::fill(row + l, row + r, value);
   }
 }
@@ -73,6 +76,21 @@ void Line(QImage& image, int x0, int y0, int x1, int y1, TColor color, int width
   const std::int64_t ax = Clamp(x0), ay = Clamp(y0), bx = Clamp(x1), by = Clamp(y1);
   const std::int64_t dx = bx - ax, dy = by - ay;
   if (dx == 0 && dy == 0) return;  // the only point is the end point
+
+  if (dx == 0 || dy == 0) {
+    // Level and upright lines (grids, graph columns, gauge edges) are the
+    // common ones: the squares of the pen then make one rectangle, from the
+    // start point up to the step before the end point.
+    const std::int64_t back = w / 2;
+    const std::int64_t loX = std::min(ax, bx + (dx < 0 ? 1 : 0)), hiX = std::max(ax, bx - (dx > 0 ? 1 : 0));
+    const std::int64_t loY = std::min(ay, by + (dy < 0 ? 1 : 0)), hiY = std::max(ay, by - (dy > 0 ? 1 : 0));
+    const std::int64_t l = std::clamp<std::int64_t>(loX - back, 0, image.width());
+    const std::int64_t r = std::clamp<std::int64_t>(hiX - back + w, 0, image.width());
+    const std::int64_t t = std::clamp<std::int64_t>(loY - back, 0, image.height());
+    const std::int64_t b = std::clamp<std::int64_t>(hiY - back + w, 0, image.height());
+    FillRect(image, int(l), int(t), int(r), int(b), color);
+    return;
+  }
 
   const bool xMajor = std::abs(dx) >= std::abs(dy);
   const std::int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
@@ -97,6 +115,8 @@ void Line(QImage& image, int x0, int y0, int x1, int y1, TColor color, int width
 
   const QRgb value = ToQRgb(color);
   const std::int64_t imgW = image.width(), imgH = image.height();
+  uchar* bits = image.bits();  // one detach for the whole line
+  const qsizetype stride = image.bytesPerLine();
   const std::int64_t back = w / 2;  // how far a square reaches left of and above its pixel
   for (std::int64_t i = first; i < last; ++i) {
     const std::int64_t major = majorStart + majorDir * i;
@@ -109,7 +129,7 @@ void Line(QImage& image, int x0, int y0, int x1, int y1, TColor color, int width
     const std::int64_t t = std::max<std::int64_t>(py - back, 0);
     const std::int64_t b = std::min<std::int64_t>(py - back + w, imgH);
     for (std::int64_t y = t; y < b; ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
       for (std::int64_t x = l; x < r; ++x) row[x] = value;
     }
   }
@@ -133,11 +153,16 @@ void CopyRect(QImage& dest, int dx, int dy, const QImage& source, int sx, int sy
   ch = std::min({ch, source.height() - y0, dest.height() - ty});
   if (cw <= 0 || ch <= 0) return;
 
-  const bool same = &dest == &source || dest.constBits() == source.constBits();
+  // The destination first: writing to it may detach it from a source that
+  // shares its pixels, which then still reads the pixels as they were.
+  uchar* to0 = dest.bits();
+  const uchar* from0 = source.constBits();
+  const qsizetype toStride = dest.bytesPerLine(), fromStride = source.bytesPerLine();
+  const bool same = to0 == from0;
   const std::size_t bytes = std::size_t(cw) * sizeof(QRgb);
   auto copyRow = [&](std::int64_t r) {
-    const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(int(y0 + r))) + x0;
-    QRgb* to = reinterpret_cast<QRgb*>(dest.scanLine(int(ty + r))) + tx;
+    const QRgb* from = reinterpret_cast<const QRgb*>(from0 + (y0 + r) * fromStride) + x0;
+    QRgb* to = reinterpret_cast<QRgb*>(to0 + (ty + r) * toStride) + tx;
     std::memmove(to, from, bytes);
   };
   // Within one picture, walk the rows away from the overlap.

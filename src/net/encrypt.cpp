@@ -28,6 +28,8 @@ class BitGenerator {
   // The top bit of the new state: the high word of the 64-bit product state * 2.
   int Next() {
     state_ = state_ * 134775813u + 1u;
+    // The product is 64 bits wide, so the shift is well defined.
+    // cppcheck-suppress shiftTooManyBits
     return static_cast<int>((std::uint64_t{state_} * 2u) >> 32);
   }
 

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <utility>
 
 #include "net/socket_errors.h"
 #include "net/wsocket.h"
@@ -197,7 +198,7 @@ void TWSocket::HandleBackgroundException(std::exception_ptr error) {
   bool canClose = true;
   if (OnBgException) {
     try {
-      OnBgException(this, error, canClose);
+      OnBgException(this, std::move(error), canClose);
     } catch (...) {
     }
   }

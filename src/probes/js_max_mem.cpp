@@ -10,6 +10,13 @@
 
 namespace kesto {
 
+void* BlockAllocator::ClaimBacked(std::size_t bytes) {
+  void* block = Claim(bytes);
+  // Writing every byte makes the kernel back each page with real memory.
+  if (block != nullptr) std::memset(block, 0, bytes);
+  return block;
+}
+
 std::int32_t DefragProgress(std::int64_t steps, std::int64_t total) {
   if (total <= 0) return 0;
   return static_cast<std::int32_t>(RoundHalfEven(static_cast<double>(steps) / static_cast<double>(total) * 100.0));
@@ -71,7 +78,7 @@ void TjsMaxMem::Run(std::int64_t blocks) {
   std::int64_t total = 2 * blocks;
   std::int64_t steps = 0;
   for (std::int64_t i = 0; i < blocks; ++i) {
-    void* block = allocator_->Claim(kBlockSize);
+    void* block = allocator_->ClaimBacked(kBlockSize);
     if (block == nullptr) {
       // The system has no more to give: release what was granted, counting
       // the run as that long so that the releasing half still ends at 100
@@ -80,8 +87,6 @@ void TjsMaxMem::Run(std::int64_t blocks) {
       break;
     }
     claimed.blocks.push_back(block);
-    // Writing every byte makes the kernel back each page with real memory.
-    std::memset(block, 0, kBlockSize);
     ++steps;
     ReportProgress(steps, total);
   }

@@ -19,6 +19,11 @@ class BlockAllocator {
   virtual ~BlockAllocator() = default;
   // A fresh readable and writable block of `bytes`, or nullptr when refused.
   virtual void* Claim(std::size_t bytes) = 0;
+  // A fresh block of `bytes` with every byte written with zero, so that every
+  // page is backed by physical memory; nullptr when refused. By default a
+  // claimed block written here; a system that backs and zero-fills a block
+  // in one request does it that way, without writing every byte twice.
+  virtual void* ClaimBacked(std::size_t bytes);
   // Gives back a block that Claim handed out, with the same size.
   virtual void Release(void* block, std::size_t bytes) = 0;
 };

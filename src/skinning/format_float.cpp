@@ -1,7 +1,11 @@
 #include "skinning/format_float.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace kesto {
@@ -78,8 +82,22 @@ struct Digits {
 };
 
 Digits RoundToDecimals(double value, int decimals) {
+  // A whole number below 2^53 is exact in binary and in its digits: no
+  // rounding can change it. Percentages and counts, most meters' values, take
+  // this way.
+  const double magnitude = std::fabs(value);
+  if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+    Digits out;
+    if (magnitude != 0.0) out.integer = std::to_string(static_cast<std::uint64_t>(magnitude));
+    out.fraction.assign(static_cast<std::size_t>(std::max(decimals, 0)), '0');
+    return out;
+  }
+  // 18 significant digits, correctly rounded: the same text as printf's
+  // "%.17e" without the cost of the locale-aware printf machinery.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                                     std::chars_format::scientific, 17);
+  *written.ptr = '\0';
   // buffer: d.ddddddddddddddddde[+-]XX
   std::string digits;
   const char* p = buffer;

@@ -117,7 +117,12 @@ void TLineGraph::Step() {
   const int w = width();
   const int h = height();
 
-  gfx::CopyRect(graph_, 0, 0, graph_, 2, 0, w - 2, h);
+  // The control shares graph_ for showing it: scrolling it in place would
+  // copy the whole picture first. The new frame is drawn into the spare one
+  // instead, from the scrolled current frame, and the two change places.
+  gfx::Resize(spare_, w, h);
+  gfx::CopyRect(spare_, 0, 0, graph_, 2, 0, w - 2, h);
+  graph_.swap(spare_);
   gfx::Line(graph_, w - 1, 0, w - 1, h, Color, 2);  // blanks the two newest columns
 
   if (VisibleLine.Grid) {

@@ -75,6 +75,9 @@ class TLineGraph : public TPictureControl {
   int resetWidth_ = -1;
   int resetHeight_ = -1;
   QImage graph_;
+  // The picture the next step is drawn into: the previous frame, no longer
+  // shown, so drawing into it copies nothing.
+  QImage spare_;
   QTimer timer_;
   std::int32_t yBeforeLast_ = 0;
   std::int32_t yLast_ = 0;

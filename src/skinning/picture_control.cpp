@@ -15,6 +15,7 @@ void TPictureControl::SetPicture(const QImage& picture) {
                  ? picture
                  : picture.convertToFormat(QImage::Format_RGB32);
   keyedStale_ = true;
+  UpdateOpaque();
   update();
 }
 
@@ -22,7 +23,22 @@ void TPictureControl::SetTransparent(bool on) {
   if (transparent_ == on) return;
   transparent_ = on;
   keyedStale_ = true;
+  UpdateOpaque();
   update();
+}
+
+void TPictureControl::UpdateOpaque() {
+  // A picture without a see-through colour that covers the whole control
+  // hides whatever lies beneath it, so the window need not paint that first:
+  // a graph's step then repaints the graph alone.
+  const bool opaque = !transparent_ && !picture_.isNull() && picture_.width() >= width() &&
+                      picture_.height() >= height();
+  if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque) setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+void TPictureControl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  UpdateOpaque();
 }
 
 void TPictureControl::SetTransparentColor(TColor color) {
@@ -35,13 +51,18 @@ void TPictureControl::SetTransparentColor(TColor color) {
 const QImage& TPictureControl::Shown() {
   if (!transparent_ || picture_.isNull()) return picture_;
   if (keyedStale_) {
-    // Alpha is either 0 or 255, so drawing this over the parent is exact.
-    keyed_ = QImage(picture_.size(), QImage::Format_ARGB32);
+    // Alpha is either 0 or 255, so drawing this over the parent is exact;
+    // premultiplied, it is the format the painter blends without converting.
+    keyed_ = QImage(picture_.size(), QImage::Format_ARGB32_Premultiplied);
     const QRgb key = ToQRgb(transparentColor_) & 0x00FFFFFFu;
-    for (int y = 0; y < picture_.height(); ++y) {
-      const QRgb* from = reinterpret_cast<const QRgb*>(picture_.constScanLine(y));
-      QRgb* to = reinterpret_cast<QRgb*>(keyed_.scanLine(y));
-      for (int x = 0; x < picture_.width(); ++x) {
+    const int w = picture_.width(), h = picture_.height();
+    const uchar* fromBits = picture_.constBits();
+    uchar* toBits = keyed_.bits();
+    const qsizetype fromStride = picture_.bytesPerLine(), toStride = keyed_.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+      const QRgb* from = reinterpret_cast<const QRgb*>(fromBits + y * fromStride);
+      QRgb* to = reinterpret_cast<QRgb*>(toBits + y * toStride);
+      for (int x = 0; x < w; ++x) {
         const QRgb rgb = from[x] & 0x00FFFFFFu;
         to[x] = rgb == key ? 0u : (rgb | 0xFF000000u);
       }

@@ -39,11 +39,14 @@ class TPictureControl : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   const QImage& Shown();
+  // Tells the window system whether this control paints every pixel itself.
+  void UpdateOpaque();
 
   QImage picture_;
   QImage keyed_;  // the picture with the key colour made fully transparent

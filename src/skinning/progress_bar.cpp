@@ -71,7 +71,11 @@ void TALProgressBar::SetBarBitmap(const QImage& bitmap) {
 
 void TALProgressBar::SetPosition(std::int32_t v) {
   if (v == position_ || v > max_ || v < min_) return;
+  // A gauge shows its position only as a length in pixels: when that stays,
+  // so does every pixel, and nothing is drawn or repainted.
+  const bool samePicture = !showPosText_ && Picture().size() == size() && FilledLength(v) == FilledLength(position_);
   position_ = v;
+  if (samePicture) return;
   Paint(false);
 }
 
@@ -82,6 +86,11 @@ bool TALProgressBar::Horizontal() const {
 void TALProgressBar::resizeEvent(QResizeEvent* event) {
   TPictureControl::resizeEvent(event);
   Paint(true);
+}
+
+void TALProgressBar::showEvent(QShowEvent* event) {
+  TPictureControl::showEvent(event);
+  if (showPosText_) Paint(false);
 }
 
 void TALProgressBar::changeEvent(QEvent* event) {
@@ -97,7 +106,13 @@ void TALProgressBar::Paint(bool rebuild) {
   work_.fill(ToQRgb(Transparent() ? TransparentColor() : backgroundColor_));
   DrawBar(rebuild);
   if (showBorder_) DrawBorder();
-  if (showPosText_) DrawPosText();
+  // The text needs the fonts, and loading the font database costs more than
+  // all the rest of the start-up: a gauge not on show (every gauge while a
+  // skin is being built) leaves it out until it is shown.
+  if (showPosText_ && isVisible()) DrawPosText();
+  // Most new positions fill the same number of pixels as the last one: the
+  // window is then not asked to repaint the gauge and what lies under it.
+  if (work_ == Picture()) return;
   SetPicture(work_);
 }
 
@@ -123,18 +138,13 @@ void TALProgressBar::DrawBar(bool rebuild) {
     gfx::Draw(work_, 0, 0, cache_);
   }
 
-  const std::int64_t length = (Horizontal() ? w : h) - (showBorder_ ? 2 : 0);
   const int x0 = showBorder_ ? 1 : 0;
   const int y0 = x0;
   const int x1 = showBorder_ ? w - 1 : w;
   const int y1 = showBorder_ ? h - 1 : h;
 
-  std::int64_t filled = 0;
-  if (min_ < position_ && max_ != min_) {
-    const long double span = std::abs(static_cast<long double>(max_) - min_);
-    filled = RoundHalfEven((static_cast<long double>(position_) - min_) / span * length);
-  }
-  const std::int64_t e = std::clamp<std::int64_t>(length - filled, -(1 << 30), 1 << 30);
+  const std::int64_t length = (Horizontal() ? w : h) - (showBorder_ ? 2 : 0);
+  const std::int64_t e = std::clamp<std::int64_t>(length - FilledLength(position_), -(1 << 30), 1 << 30);
   const int empty = int(e);
   switch (direction_) {
     case TProgressDirection::pdLeftToRight: gfx::FillRect(work_, x1 - empty, y0, x1, y1, backgroundColor_); break;
@@ -142,6 +152,13 @@ void TALProgressBar::DrawBar(bool rebuild) {
     case TProgressDirection::pdTopToBottom: gfx::FillRect(work_, x0, y1 - empty, x1, y1, backgroundColor_); break;
     case TProgressDirection::pdBottomToTop: gfx::FillRect(work_, x0, y0, x1, y0 + empty, backgroundColor_); break;
   }
+}
+
+std::int64_t TALProgressBar::FilledLength(std::int32_t position) const {
+  const std::int64_t length = (Horizontal() ? width() : height()) - (showBorder_ ? 2 : 0);
+  if (!(min_ < position && max_ != min_)) return 0;
+  const long double span = std::abs(static_cast<long double>(max_) - min_);
+  return RoundHalfEven((static_cast<long double>(position) - min_) / span * length);
 }
 
 void TALProgressBar::BuildGradient() {
@@ -152,9 +169,11 @@ void TALProgressBar::BuildGradient() {
   const bool forward =
       direction_ == TProgressDirection::pdLeftToRight || direction_ == TProgressDirection::pdTopToBottom;
 
+  // A horizontal gradient is drawn into the first row only, which is then
+  // copied down: one fill per pixel column would cost a call per pixel.
   auto paintLine = [&](std::int32_t i, TColor color) {  // line i (1-based) of the length
     if (horizontal) {
-      gfx::FillRect(cache_, i - 1, 0, i, cache_.height(), color);
+      gfx::FillRect(cache_, i - 1, 0, i, std::min(cache_.height(), 1), color);
     } else {
       gfx::FillRect(cache_, 0, i - 1, cache_.width(), i, color);
     }
@@ -169,6 +188,9 @@ void TALProgressBar::BuildGradient() {
   if (three) {
     const TColor c = forward ? barColor3_ : barColor1_;
     for (std::int32_t i = n + 1; i <= full; ++i) paintLine(i, GradientColor(barColor2_, c, i - n, full - n));
+  }
+  if (horizontal) {
+    for (int y = 1; y < cache_.height(); ++y) gfx::CopyRect(cache_, 0, y, cache_, 0, 0, cache_.width(), 1);
   }
 }
 

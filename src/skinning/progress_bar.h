@@ -81,6 +81,7 @@ class TALProgressBar : public TPictureControl {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -89,6 +90,8 @@ class TALProgressBar : public TPictureControl {
   void DrawBorder();
   void DrawPosText();
   bool Horizontal() const;
+  // Pixels of the bar that `position` fills.
+  std::int64_t FilledLength(std::int32_t position) const;
 
   std::int32_t min_ = 0;
   std::int32_t max_ = 100;

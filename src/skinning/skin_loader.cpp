@@ -58,6 +58,23 @@ TColor ColorFromText(const std::string& text) {
   return static_cast<TColor>(SkinInteger(number));
 }
 
+TScratchSkin::TScratchSkin(std::int64_t totalMemory)
+    : window(nullptr, Qt::FramelessWindowHint), background(new TFormRgn(&window)), totalMemoryMB(totalMemory) {}
+
+TScratchSkin::~TScratchSkin() { ClearSkinWidgets(widgets); }
+
+TSkinTarget TScratchSkin::Target() {
+  TSkinTarget target;
+  target.window = &window;
+  target.formRgn = background;
+  target.widgets = &widgets;
+  target.glyphList = &glyphs;
+  target.info = &info;
+  target.totalMemoryMB = totalMemoryMB;
+  target.warning = [](const std::string&) {};
+  return target;
+}
+
 TSkinLoader::TSkinLoader(TSkinTarget target) : target_(std::move(target)) {
   scanner_.SetNormalize(true);
   scanner_.OnStartTag = [this](TXmlScanner&, const std::string& name, const TAttrList& attributes) {
@@ -321,8 +338,9 @@ void TSkinLoader::Button(const TAttrList& attributes) {
   button->ShowUp();
   button->setGeometry(*left, *top, Extent(*left, *right), Extent(*top, *bottom));
   button->Action = action;
-  button->OnAction = [this](TBtnImage&, const std::string& command) {
-    if (target_.buttonAction) target_.buttonAction(command);
+  // The button outlives this loader: it keeps the handler itself.
+  button->OnAction = [handler = target_.buttonAction](TBtnImage&, const std::string& command) {
+    if (handler) handler(command);
   };
   button->show();
 }

@@ -59,6 +59,26 @@ std::string SkinTextToUtf8(const std::string& encoding, const std::string& sourc
 // a shorter text is magenta. Throws ESkinError for a non-hexadecimal digit.
 TColor ColorFromText(const std::string& text);
 
+// A window nobody sees, with everything a skin builds into it: for trying,
+// checking and drawing a skin apart from the gadget's own window.
+struct TScratchSkin {
+  explicit TScratchSkin(std::int64_t totalMemoryMB = 0);
+  ~TScratchSkin();  // frees the skin's widgets
+  TScratchSkin(const TScratchSkin&) = delete;
+  TScratchSkin& operator=(const TScratchSkin&) = delete;
+
+  // What the loader builds into; skipped elements are dropped silently
+  // unless the caller sets `warning`.
+  TSkinTarget Target();
+
+  QWidget window;
+  TFormRgn* background;  // a child of `window`
+  TSkinWidgets widgets;
+  std::unique_ptr<TGlyphList> glyphs;
+  TSkinInfo info;
+  std::int64_t totalMemoryMB;
+};
+
 class TSkinLoader {
  public:
   explicit TSkinLoader(TSkinTarget target);

@@ -42,8 +42,17 @@ TMeterText MeterText(const TMeterImage& meter, const TSkinValues& values, const 
 
 void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* glyphs) {
   if (glyphs == nullptr) throw EMeterError("meter without a glyph list");
-  meter.hide();
-  meter.ShownText.clear();
+  // A text with a character that has no glyph leaves the meter hidden. A
+  // meter that can be drawn is not hidden and shown again around the
+  // drawing: that would repaint the window under it twice for nothing.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '.' && c != 'P' && (c < '0' || c > '9')) {
+      meter.hide();
+      meter.ShownText.clear();
+      throw EMeterError("'" + std::string(1, c) + "' は整数ではありません");
+    }
+  }
   const std::int64_t cellW = glyphs->Width();
   const std::int64_t cellH = glyphs->Height();
   const bool suffix = meter.SuffixGlyph != 0;
@@ -64,10 +73,8 @@ void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* gl
         if (glyphs->HasDecimalPoint) glyph = glyphs->At(TGlyphList::kDecimalPoint);
       } else if (c == 'P') {
         glyph = glyphs->At(meter.PrefixGlyph);
-      } else if (c >= '0' && c <= '9') {
-        glyph = glyphs->At(c - '0');
       } else {
-        throw EMeterError("'" + std::string(1, c) + "' は整数ではありません");
+        glyph = glyphs->At(c - '0');  // a digit: checked above
       }
     }
     // A missing cell, or a glyph smaller than the cell, leaves the cell blank
@@ -80,7 +87,7 @@ void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* gl
   if (meter.CenterX > 0) meter.move(meter.CenterX - width / 2, meter.y());
   meter.SetPicture(meter.Face);
   meter.ShownText = text;
-  meter.show();
+  if (meter.isHidden()) meter.show();
 }
 
 void UpdateMeters(const std::vector<TMeterImage*>& meters, const TGlyphList* glyphs, const TSkinValues& values,

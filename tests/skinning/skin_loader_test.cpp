@@ -1,6 +1,7 @@
 #include "skinning/skin_loader.h"
 
 #include <QStringEncoder>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -209,6 +210,9 @@ TEST_F(LoaderFixture, ButtonsAndSkinInformation) {
   EXPECT_EQ(button.toolTip().toStdString(), "ツール");
   EXPECT_TRUE(button.DownPicture.isNull());
   EXPECT_EQ(button.contextMenuPolicy(), Qt::PreventContextMenu);
+  // Released long after the loader that made it is gone: the action still arrives.
+  QTest::mouseClick(widgets.Buttons[0], Qt::LeftButton);
+  EXPECT_EQ(actions, (std::vector<std::string>{"Run /Opt/X"}));
   EXPECT_EQ(info.Title, "T");
   EXPECT_EQ(info.Author, "A");
   EXPECT_EQ(info.Version, "V");

@@ -350,18 +350,9 @@ class SkinChecker {
 // that the checks above did not see is reported too, without a line.
 std::vector<SkinProblem> LoadLikeTheGadget(const std::string& path) {
   std::vector<SkinProblem> problems;
-  QWidget window;
-  auto* background = new TFormRgn(&window);
-  background->OnWarning = [&](const std::string& message) { problems.push_back({0, message}); };
-  TSkinWidgets widgets;
-  std::unique_ptr<TGlyphList> glyphs;
-  TSkinInfo info;
-  TSkinTarget target;
-  target.window = &window;
-  target.formRgn = background;
-  target.widgets = &widgets;
-  target.glyphList = &glyphs;
-  target.info = &info;
+  TScratchSkin skin;
+  skin.background->OnWarning = [&](const std::string& message) { problems.push_back({0, message}); };
+  TSkinTarget target = skin.Target();
   target.warning = [&](const std::string& message) {
     // The loader names the file itself; the report adds it once.
     const std::string prefix = path + ": ";
@@ -372,7 +363,6 @@ std::vector<SkinProblem> LoadLikeTheGadget(const std::string& path) {
   } catch (const std::exception& error) {
     problems.push_back({0, error.what()});
   }
-  ClearSkinWidgets(widgets);
   return problems;
 }
 

@@ -114,20 +114,11 @@ TSkinValues ParseSkinValues(const std::string& list) {
 }
 
 RenderResult RenderSkin(const std::string& path, const TSkinValues& values, int steps) {
-  QWidget window(nullptr, Qt::FramelessWindowHint);
-  auto* background = new TFormRgn(&window);
-  TSkinWidgets widgets;
-  std::unique_ptr<TGlyphList> glyphs;
-  TSkinInfo info;
-  TSkinTarget target;
-  target.window = &window;
-  target.formRgn = background;
-  target.widgets = &widgets;
-  target.glyphList = &glyphs;
-  target.info = &info;
-  target.totalMemoryMB = values.Memory.PhysicalTotal / kMegabyte;
-  target.warning = [](const std::string&) {};  // a skipped element simply does not show
-  TSkinLoader(target).Read(path);
+  TScratchSkin skin(values.Memory.PhysicalTotal / kMegabyte);
+  TSkinLoader(skin.Target()).Read(path);  // a skipped element simply does not show
+  QWidget& window = skin.window;
+  TSkinWidgets& widgets = skin.widgets;
+  std::unique_ptr<TGlyphList>& glyphs = skin.glyphs;
 
   RenderResult result;
   for (int step = 0; step < steps; ++step) {
@@ -160,7 +151,6 @@ RenderResult RenderSkin(const std::string& path, const TSkinValues& values, int 
     shown = std::move(cut);
   }
   window.hide();
-  ClearSkinWidgets(widgets);
   result.picture = std::move(shown);
   return result;
 }

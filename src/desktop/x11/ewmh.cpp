@@ -33,8 +33,11 @@ void SetSkipTaskbarProperty(WId window, bool skip) {
   }
   for (xcb_atom_t atom : wanted) {
     const auto at = std::find(atoms.begin(), atoms.end(), atom);
-    if (skip && at == atoms.end()) atoms.push_back(atom);
-    if (!skip && at != atoms.end()) atoms.erase(at);
+    if (skip) {
+      if (at == atoms.end()) atoms.push_back(atom);
+    } else if (at != atoms.end()) {
+      atoms.erase(at);
+    }
   }
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                       static_cast<uint32_t>(atoms.size()), atoms.data());

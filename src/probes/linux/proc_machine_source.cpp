@@ -41,6 +41,8 @@ std::string_view ProcMachineSource::OpenFile::Read() {
   return std::string_view(buffer_.data(), filled);
 }
 
+// Taken by value: its paths are moved into the readers.
+// cppcheck-suppress passedByValue
 ProcMachineSource::ProcMachineSource(ProcPaths paths)
     : meminfo_(std::move(paths.meminfo)), stat_(std::move(paths.stat)), statm_(std::move(paths.statm)) {}
 

@@ -38,6 +38,20 @@ bool ParseWhole(std::string_view word, Number& value, int base) {
   return ec == std::errc() && end == word.data() + word.size();
 }
 
+// The next blank-separated word of `line` as a whole decimal number,
+// advancing past it; false when the word is missing or not a number. One pass
+// over the characters: every refresh reads every interface's sixteen counters.
+bool NextCounter(std::string_view& line, std::uint64_t& value) {
+  std::size_t at = 0;
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  const char* const begin = line.data() + at;
+  const char* const end = line.data() + line.size();
+  const auto [stop, ec] = std::from_chars(begin, end, value, 10);
+  if (ec != std::errc() || stop == begin || (stop != end && !IsBlank(*stop))) return false;
+  line.remove_prefix(static_cast<std::size_t>(stop - line.data()));
+  return true;
+}
+
 // "0100007F:0016": the address as the kernel prints it (the 32-bit word of the
 // address bytes in this machine's order) and the port in host order.
 bool ParseEndpoint(std::string_view word, std::uint32_t& address, std::uint16_t& port) {
@@ -69,7 +83,7 @@ std::vector<NetDevLine> ParseNetDev(std::string_view text) {
     bool whole = true;
     for (int column = 0; column < kNetDevCounters && whole; ++column) {
       std::uint64_t value = 0;
-      whole = ParseWhole(NextWord(line), value, 10);
+      whole = NextCounter(line, value);
       if (column == 0) parsed.receivedBytes = value;
       if (column == kSentBytesColumn) parsed.sentBytes = value;
     }

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Instructions per refresh cycle of the real main window (default skin, tray
+# number on, headless offscreen), counted by callgrind over CYCLES cycles after
+# WARMUP ones. Only the cycles are counted: start-up and the pauses between
+# cycles are outside the counted region.
+#   bench/cycle/count-instructions.sh [BUILD_DIR] [CYCLES] [WARMUP]
+# With ANNOTATE=1 it also prints the functions that cost the most (inclusive).
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD=${1:-$ROOT/build-perf}
+CYCLES=${2:-50}
+WARMUP=${3:-10}
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+
+valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$OUT/callgrind.out" \
+  "$BUILD/bin/bench_cycle" "$CYCLES" "$WARMUP" >"$OUT/stdout" 2>"$OUT/valgrind.log" || {
+  cat "$OUT/valgrind.log" >&2
+  exit 1
+}
+# The dump taken at the end of the counted cycles.
+file=$(ls "$OUT"/callgrind.out* | sort | head -n 1)
+for f in "$OUT"/callgrind.out*; do grep -q '^desc: Trigger: Client Request: cycles' "$f" && file=$f; done
+total=$(grep -E '^(summary|totals):' "$file" | head -n 1 | awk '{print $2}')
+echo "instructions_total $total"
+echo "cycles $CYCLES"
+echo "instructions_per_cycle $((total / CYCLES))"
+if [ "${ANNOTATE:-0}" = 1 ]; then
+  callgrind_annotate --inclusive=yes --threshold=99 "$file" | head -n "${ANNOTATE_LINES:-60}"
+fi
