@@ -34,7 +34,7 @@ bool StartsWithSkinFolder(const std::string& text) {
 }  // namespace
 
 std::string ShippedSkinFolder(const std::string& programFolder) {
-  const std::string beside = WithSlash(programFolder) + "skin/";
+  std::string beside = WithSlash(programFolder) + "skin/";
   if (IsFolder(beside)) return beside;
   const std::filesystem::path installed =
       std::filesystem::path(WithSlash(programFolder)) / ".." / "share" / "kestomon" / "skin";
@@ -59,7 +59,7 @@ std::vector<std::string> SkinFolders(const std::string& programFolder) {
 }
 
 std::string SkinPathFromSetting(const std::string& setting, const std::string& programFolder) {
-  const std::string path = Slashes(setting);
+  std::string path = Slashes(setting);
   if (!path.empty() && path.front() == '/') return path;
   if (StartsWithSkinFolder(path)) return ShippedSkinFolder(programFolder) + path.substr(5);
   return WithSlash(programFolder) + path;

@@ -45,8 +45,7 @@ void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* gl
   // A text with a character that has no glyph leaves the meter hidden. A
   // meter that can be drawn is not hidden and shown again around the
   // drawing: that would repaint the window under it twice for nothing.
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+  for (const char c : text) {
     if (c != '.' && c != 'P' && (c < '0' || c > '9')) {
       meter.hide();
       meter.ShownText.clear();

@@ -100,6 +100,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   bool anyJob = false;
   for (const std::string& arg : arguments) {
+    // The name of a "--name=value" option; other words whole (the copy is meant).
+    // cppcheck-suppress uselessCallsSubstr
     const std::string name = arg.substr(0, arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos);
     if (IsJobOption(name)) anyJob = true;
   }

@@ -297,7 +297,7 @@ class SkinChecker {
     for (char digit = '0'; digit <= '9'; ++digit)
       if (digit != '1') names.push_back(std::string(1, digit) + ".bmp");
     std::error_code error;
-    if (std::filesystem::exists(folder_ + "dot.bmp", error)) names.push_back("dot.bmp");
+    if (std::filesystem::exists(folder_ + "dot.bmp", error)) names.emplace_back("dot.bmp");
     for (const std::string& name : names) {
       const auto size = load(name);
       if (size && cell_ && *size != *cell_)
