@@ -14,7 +14,7 @@
 
 #include "e2e/gadget_process.h"
 #include "e2e/test_desktop.h"
-#include "e2e/x_inspect.h"
+#include "e2e/x_query.h"
 #include "support/temp_dir.h"
 
 namespace kesto::test {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "core/profile_file.h"
-#include "e2e/x_inspect.h"
+#include "e2e/x_query.h"
 
 namespace kesto::test {
 

@@ -1,4 +1,4 @@
-#include "e2e/x_inspect.h"
+#include "e2e/x_query.h"
 
 #include <QColor>
 #include <QRegularExpression>
