@@ -17,15 +17,13 @@ std::string SettingsPathFor(const std::string& programPath) {
                          !std::filesystem::is_directory(program.parent_path() / "skin", error);
   if (!installed && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return programPath + ".ini";
 
-  std::string config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
-    config = xdg;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    config = std::string(home) + "/.config";
-  } else {
-    config = "/tmp";
-  }
-  return config + "/kestomon/kestomon.ini";
+  return UserConfigFolder() + "/kestomon/kestomon.ini";
+}
+
+std::string UserConfigFolder() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') return xdg;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return std::string(home) + "/.config";
+  return "/tmp";
 }
 
 void SettingsFile::Close() {

@@ -13,6 +13,10 @@ namespace kesto {
 // (~/.config when unset).
 std::string SettingsPathFor(const std::string& programPath);
 
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute
+// path, else ~/.config (/tmp without a home).
+std::string UserConfigFolder();
+
 // One opening of the settings file, reading and writing keys of its one section.
 class SettingsFile {
  public:

@@ -6,20 +6,11 @@
 #include <filesystem>
 
 #include "core/profile_file.h"
+#include "core/settings_file.h"
 
 namespace kesto {
 
-std::string TAutostart::DefaultEntryPath() {
-  std::string config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
-    config = xdg;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    config = std::string(home) + "/.config";
-  } else {
-    config = "/tmp";
-  }
-  return config + "/autostart/kestomon.desktop";
-}
+std::string TAutostart::DefaultEntryPath() { return UserConfigFolder() + "/autostart/kestomon.desktop"; }
 
 bool TAutostart::Enabled() const {
   std::error_code error;
