@@ -293,7 +293,13 @@ TEST_F(DesktopE2E, DragToSevenSnapsOnlyWithTheDockerActive) {
     ASSERT_EQ(probe.WaitLine("snap"), "snap done");
     // Take hold 10 px inside the window and move the pointer so that its
     // left edge would be at x = 7.
-    drag(onScreen() + QPoint(10, 10), QPoint(17, 260));
+    // A window that has only just been mapped may not take the first press
+    // yet; a drag that moved nothing at all is made again (at most twice).
+    const QPoint before = onScreen();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      drag(before + QPoint(10, 10), QPoint(17, 260));
+      if (TestDesktop::WaitFor([&] { return onScreen() != before; }, 1000)) break;
+    }
     EXPECT_TRUE(TestDesktop::WaitFor([&] { return onScreen() == QPoint(c.expectedX, 250); }, 2000))
         << "window at " << onScreen().x() << "," << onScreen().y();
     drag(onScreen() + QPoint(10, 10), QPoint(310, 310));  // back to the middle
