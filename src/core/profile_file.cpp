@@ -1,6 +1,7 @@
 #include "core/profile_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,8 +86,44 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Opens the temporary file `temp` and takes its lock; -1 when it cannot.
+//
+// Writers take turns through an exclusive lock on the temporary file itself,
+// held from before it is emptied until after it has been renamed into place;
+// the kernel drops the lock of a writer that dies. A writer that waited may
+// then hold the file the one before it has just renamed, which is the live
+// settings file now: so it goes on only when the temporary name still leads
+// to the very file it locked, and opens the name afresh otherwise.
+int LockTemporaryFile(const std::string& temp) {
+  constexpr int kAttempts = 100;  // each retry means another writer finished meanwhile
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    // No following a link planted under that name, and no waiting for a
+    // reader of a FIFO: both would be written through instead of replaced.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    int locked = 0;
+    do {
+      locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    struct stat held {};
+    if (locked != 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      ::close(fd);
+      return -1;
+    }
+    struct stat named {};
+    if (::lstat(temp.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) return fd;
+    ::close(fd);
+  }
+  return -1;
+}
+
 // Replaces `path` by `data`: a temporary file beside it is written, flushed to
 // disk and renamed over the old one, so readers see the old or the new file.
+//
+// The temporary file has one fixed name, "<file>.tmp", rather than a fresh
+// one for every write: a writer killed halfway then leaves at most that one
+// file behind, and the next write empties it, reuses it and renames it away.
+// Fresh names would pile up one stray file for every write cut short.
 bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
   std::string target = path;
   if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved) != nullptr) target = resolved;
@@ -94,21 +131,22 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
   mode_t mode = 0644;
   if (struct stat st{}; ::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
-  std::string temp = target + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const std::string temp = target + ".tmp";
+  const int fd = LockTemporaryFile(temp);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
+  bool ok = ::ftruncate(fd, 0) == 0 && WriteAll(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0 &&
+            ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());  // still ours: the lock is held until the close below
+  if (ok) {
+    if (const int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
   }
-  if (const int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  // Closed only now, as closing releases the lock; fsync has already reported
+  // any error in writing the data.
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace

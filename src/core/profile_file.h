@@ -10,7 +10,8 @@
 //
 // A ProfileFile is one opening of the file: it loads the file once, serves the
 // reads from that copy, and gathers the writes; Close() replaces the file on
-// disk atomically, so a crash leaves either the old or the new content.
+// disk atomically, so a crash leaves either the old or the new content (and at
+// most one temporary "<file>.tmp" beside it, which the next write reuses).
 #include <stdexcept>
 #include <string>
 #include <string_view>

@@ -1,5 +1,8 @@
 #include "net/mail_chk.h"
 
+#include <QScopedValueRollback>
+
+#include "net/socket_errors.h"
 #include "net/wsocket.h"
 
 namespace kesto {
@@ -45,6 +48,9 @@ void TMailChk::CheckMail() {
   socket->OnError = [this](TWSocket* s) {
     if (s == socket_) Fail(s->LastErrorMessage());
   };
+  socket->OnSessionClosed = [this](TWSocket* s, int error) {
+    if (s == socket_ && !aborting_) SessionClosed(error);
+  };
   socket->OnSessionConnected = [this](TWSocket* s, int error) {
     if (s == socket_ && error != 0) FinishCheck();
   };
@@ -85,9 +91,28 @@ void TMailChk::Fail(const std::string& message) {
 void TMailChk::FinishCheck() {
   // Aborting cancels a pending lookup, whose handler may end the check from
   // in here; ReleaseCheck then finds nothing left to release.
-  if (socket_ != nullptr) socket_->Abort();
+  if (socket_ != nullptr) {
+    const QScopedValueRollback<bool> ownClose(aborting_, true);
+    socket_->Abort();
+  }
   ReleaseCheck();
   if (OnDisconnected) OnDisconnected(this);
+}
+
+void TMailChk::SessionClosed(int error) {
+  // Once QUIT is on its way the count has been reported, and the server
+  // closing is how a POP3 session ends, whether or not its goodbye came first.
+  if (dialogue_.State() == Pop3State::AwaitQuitReply) {
+    FinishCheck();
+    return;
+  }
+  // Before that the dialogue can never finish: the check fails now rather than
+  // waiting for its time-out, or for ever when it has none. A close reported
+  // together with a socket error wins the race to this point, and the error
+  // that follows finds the check already over, so the failure counts once.
+  std::string message = "The server closed the connection before the check was over";
+  if (error != 0) message += ": " + ErrorDesc(error);
+  Fail(message);
 }
 
 void TMailChk::ReleaseCheck() {

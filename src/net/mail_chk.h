@@ -2,7 +2,9 @@
 // TMailChk: counts the messages waiting in a POP3 mailbox. Each check looks the
 // host up, connects, logs in with USER/PASS, reads the count with STAT and logs
 // out; every ending passes through one place that raises OnDisconnected before
-// OnError or OnTimeOut. With CheckTime above 0 checks repeat on their own.
+// OnError or OnTimeOut. A server that hangs up before the dialogue is over
+// fails the check at once, so no check waits on a connection that is gone.
+// With CheckTime above 0 checks repeat on their own.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -56,6 +58,7 @@ class TMailChk : public QObject {
   void ReleaseCheck();
   void Fail(const std::string& message);
   void DataAvailable(TWSocket* socket);
+  void SessionClosed(int error);
 
   std::string host_;
   std::string port_ = "110";
@@ -72,6 +75,9 @@ class TMailChk : public QObject {
   QTimer* checkTimer_ = nullptr;
   Pop3Dialogue dialogue_;
   Pop3LineReader reader_;
+  // Set while FinishCheck aborts the socket: the session closed by our own
+  // hand is no hang-up of the server.
+  bool aborting_ = false;
 };
 
 }  // namespace kesto

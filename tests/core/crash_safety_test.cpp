@@ -1,6 +1,6 @@
 // The settings file survives the program being killed at any moment of its
 // shutdown write: afterwards it holds exactly the old or the new text, never
-// an empty or partial one.
+// an empty or partial one, and beside it lies at most one temporary file.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -80,18 +81,20 @@ struct CrashSafety : ::testing::Test {
     return false;
   }
 
-  // Files the writer left beside the settings file (a temporary one of a write
-  // that was cut short); removed, so each round starts alike.
-  int RemoveLeftovers() {
-    int count = 0;
+  // Files the writer left beside the settings file: the temporary one of a
+  // write that was cut short.
+  std::vector<std::string> Leftovers() {
+    std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
       const std::string name = entry.path().filename().string();
-      if (name.rfind("kestomon.ini.", 0) == 0) {
-        std::filesystem::remove(entry.path());
-        ++count;
-      }
+      if (name.rfind("kestomon.ini.", 0) == 0) names.push_back(name);
     }
-    return count;
+    return names;
+  }
+
+  void ShutDownCleanly(QProcess& process) {
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(20000));
   }
 };
 
@@ -107,20 +110,22 @@ TEST_F(CrashSafety, KilledDuringTheShutdownWriteLeavesTheOldOrTheNewFile) {
     ASSERT_TRUE(Running(*process));
     QElapsedTimer clock;
     clock.start();
-    ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
-    ASSERT_TRUE(process->waitForFinished(20000));
+    ASSERT_NO_FATAL_FAILURE(ShutDownCleanly(*process));
     shutdownMs = std::max(shutdownMs, clock.elapsed());
     const std::string written = test::ReadFile(settings);
     ASSERT_NE(written, oldText) << "the shutdown wrote nothing new";
     if (run == 0) newText = written;
     ASSERT_EQ(written, newText) << "two clean shutdowns wrote different texts";
   }
-  ASSERT_EQ(RemoveLeftovers(), 0);
+  ASSERT_EQ(Leftovers(), std::vector<std::string>{});
+
+  // What a cut-short write leaves stays for the rounds after it, whose writes
+  // must reuse it rather than add another.
 
   // The kill lands anywhere from the signal to a little after a clean shutdown would have ended.
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> delayMs(0, static_cast<int>(shutdownMs * 5 / 4) + 5);
-  int keptOld = 0, gotNew = 0, leftovers = 0;
+  int keptOld = 0, gotNew = 0, roundsLeavingOne = 0;
   for (int round = 0; round < kShutdownWrites; ++round) {
     dir.Write("kestomon.ini", oldText);
     auto process = Launch();
@@ -141,12 +146,22 @@ TEST_F(CrashSafety, KilledDuringTheShutdownWriteLeavesTheOldOrTheNewFile) {
                     << after.size() << " bytes, neither the old (" << oldText.size() << ") nor the new ("
                     << newText.size() << ") text";
     }
-    leftovers += RemoveLeftovers();
+    const std::vector<std::string> left = Leftovers();
+    EXPECT_LE(left.size(), 1u) << "round " << round << ": " << ::testing::PrintToString(left);
+    if (!left.empty()) ++roundsLeavingOne;
   }
-  std::printf("[ figures  ] %d rounds: %d kept the old text, %d had the new one; %d temporary files left behind; "
-              "clean shutdown %lld ms\n",
-              kShutdownWrites, keptOld, gotNew, leftovers, static_cast<long long>(shutdownMs));
+  std::printf("[ figures  ] %d rounds: %d kept the old text, %d had the new one; %d ended with a temporary file "
+              "beside it; clean shutdown %lld ms\n",
+              kShutdownWrites, keptOld, gotNew, roundsLeavingOne, static_cast<long long>(shutdownMs));
   EXPECT_EQ(keptOld + gotNew, kShutdownWrites);
+
+  // The next write that is not cut short takes the stray file away.
+  dir.Write("kestomon.ini", oldText);
+  auto process = Launch();
+  ASSERT_TRUE(Running(*process));
+  ASSERT_NO_FATAL_FAILURE(ShutDownCleanly(*process));
+  EXPECT_EQ(test::ReadFile(settings), newText);
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
 }  // namespace

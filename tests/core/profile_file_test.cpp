@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
-
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -15,6 +19,14 @@ namespace kesto {
 namespace {
 
 using test::TempDir;
+
+std::vector<std::string> FileNames(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST(ProfileFileRead, ValueRules) {
   TempDir dir;
@@ -183,10 +195,69 @@ TEST(ProfileFileWrite, ReplacesTheFileAndKeepsItsMode) {
   ::stat(path.c_str(), &after);
   EXPECT_NE(before.st_ino, after.st_ino) << "written in place instead of replaced";
   EXPECT_EQ(after.st_mode & 0777, 0600u);
-  // No temporary file is left behind.
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(FileNames(dir), std::vector<std::string>{"k.ini"}) << "a temporary file was left behind";
+}
+
+TEST(ProfileFileWrite, TheTemporaryFileOfAWriteCutShortIsReusedAndRenamedAway) {
+  TempDir dir;
+  const std::string path = dir.Write("k.ini", "[Kestomon]\nA=1\n");
+  // What a writer killed halfway leaves: longer than the next text, and junk.
+  dir.Write("k.ini.tmp", std::string(100000, 'x'));
+  ProfileFile file(path);
+  file.WriteString("Kestomon", "A", "2");
+  file.Close();
+  EXPECT_EQ(test::ReadFile(path), "[Kestomon]\nA=2\n");
+  EXPECT_EQ(FileNames(dir), std::vector<std::string>{"k.ini"});
+}
+
+// Writers that overlap (threads here; processes take the same turns) share
+// the one temporary file: a reader meanwhile sees only whole texts, and none
+// of the writes fails or leaves anything behind.
+TEST(ProfileFileWrite, OverlappingWritersNeverTearTheFile) {
+  constexpr int kWriters = 4;
+  constexpr int kWritesEach = 25;
+  TempDir dir;
+  const std::string path = dir.File("k.ini");
+  const auto textOf = [](int writer) {
+    return "[Kestomon]\nBody=" + std::string(200000, static_cast<char>('a' + writer)) + "\n";
+  };
+  std::set<std::string> whole;
+  for (int writer = 0; writer < kWriters; ++writer) whole.insert(textOf(writer));
+  dir.Write("k.ini", textOf(0));
+
+  std::atomic<int> failedWrites = 0;
+  std::atomic<bool> writing = true;
+  int tornReads = 0;
+  int reads = 0;
+  std::thread reader([&] {
+    while (writing) {
+      ++reads;
+      if (whole.count(test::ReadFile(path)) == 0) ++tornReads;
+    }
+  });
+  std::vector<std::thread> writers;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    writers.emplace_back([&, writer] {
+      const std::string body = textOf(writer).substr(16, 200000);
+      for (int round = 0; round < kWritesEach; ++round) {
+        try {
+          ProfileFile file(path);
+          file.WriteString("Kestomon", "Body", body);
+          file.Close();
+        } catch (const EWriteError&) {
+          ++failedWrites;
+        }
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  writing = false;
+  reader.join();
+
+  EXPECT_EQ(failedWrites, 0);
+  EXPECT_EQ(tornReads, 0) << "of " << reads << " reads";
+  EXPECT_EQ(whole.count(test::ReadFile(path)), 1u);
+  EXPECT_EQ(FileNames(dir), std::vector<std::string>{"k.ini"});
 }
 
 }  // namespace

@@ -185,8 +185,8 @@ std::string Repeated(const std::string& piece, std::size_t bytes) {
 struct HostileCase {
   const char* name;
   std::function<std::unique_ptr<Peer>()> start;
-  // The event after "disconnected"; none for a reset, which may end the check
-  // as a failed connection (nothing more), an error or a time-out.
+  // The event after "disconnected"; none for a reset on accept, which may end
+  // the check as a failed connection (nothing more) or as an error.
   const char* ending;
 };
 
@@ -262,7 +262,7 @@ const HostileCase kCases[] = {
        peer->reset = std::make_unique<ResetServer>("+OK ready\r\n");
        return peer;
      },
-     nullptr},
+     "error"},
 };
 
 TEST(HostilePeers, EveryCheckEndsInTimeWithBoundedMemoryAndALiveEventLoop) {
@@ -303,7 +303,7 @@ TEST(HostilePeers, EveryCheckEndsInTimeWithBoundedMemoryAndALiveEventLoop) {
     } else {
       EXPECT_LE(events.size(), 2u) << ::testing::PrintToString(events);
       if (events.size() == 2) {
-        EXPECT_TRUE(events[1] == "error" || events[1] == "timeout") << events[1];
+        EXPECT_EQ(events[1], "error");
       }
     }
     EXPECT_LE(tookMs, kTimeOutSeconds * 1000 + 1000);

@@ -94,6 +94,67 @@ TEST_F(MailCheck, SilenceAfterTheGreetingRunsIntoTheTimeOut) {
   EXPECT_EQ(server.lines, std::vector<std::string>{"user alice"});
 }
 
+TEST_F(MailCheck, ServerHangingUpEndsTheCheckAtOnceAndOnlyOnce) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    const char* hangUpOn;   // the command the server answers by hanging up, or "greeting"
+    const char* lastWords;  // what it sends just before
+    Lines heard;
+    Lines events;
+  };
+  const Lines failed{"disconnected", "error"};
+  const Case cases[] = {
+      {"before the greeting", "greeting", "", {}, failed},
+      {"after the greeting", "greeting", "+OK ready\r\n", {}, failed},
+      {"after USER", "user", "", {"user alice"}, failed},
+      {"after PASS", "pass", "", {"user alice", "pass secret"}, failed},
+      {"in the middle of the STAT line", "stat", "+OK 3", {"user alice", "pass secret", "stat"}, failed},
+      // The count is in: a server that closes instead of saying goodbye ends the check as usual.
+      {"on QUIT without a goodbye", "quit", "", {"user alice", "pass secret", "stat", "quit"}, {"mail 3", "disconnected"}},
+  };
+  const std::string ok = "+OK\r\n";
+  for (const int timeOut : {5, 0}) {  // 0: no time-out would ever end the check
+    checker.SetTimeOut(timeOut);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", time-out " + std::to_string(timeOut));
+      events.clear();
+      server.lines.clear();
+      const std::string hangUpOn = c.hangUpOn;
+      const std::string lastWords = c.lastWords;
+      server.onAccept = [hangUpOn, lastWords](test::TcpServer& s) {
+        s.Send(hangUpOn == "greeting" ? lastWords : "+OK ready\r\n");
+        if (hangUpOn == "greeting") s.CloseClient();
+      };
+      server.onLine = [hangUpOn, lastWords](test::TcpServer& s, const std::string& line) {
+        const std::string word = line.substr(0, line.find(' '));
+        if (word == hangUpOn) {
+          s.Send(lastWords);
+          s.CloseClient();
+        } else {
+          s.Send(word == "stat" ? "+OK 3 300\r\n" : "+OK\r\n");
+        }
+      };
+      checker.CheckMail();
+      ASSERT_TRUE(Ended());
+      test::Pump(100);  // a second report would arrive by now
+      EXPECT_EQ(events, c.events);
+      EXPECT_EQ(server.lines, c.heard);
+      if (c.events == failed) {
+        EXPECT_NE(checker.LastErrorMessage().find("closed the connection"), std::string::npos)
+            << checker.LastErrorMessage();
+      }
+
+      // The next check starts afresh and succeeds.
+      events.clear();
+      Script(ok, {{"user", ok}, {"pass", ok}, {"stat", "+OK 2 20\r\n"}, {"quit", ok}});
+      checker.CheckMail();
+      ASSERT_TRUE(Ended());
+      EXPECT_EQ(events, (Lines{"mail 2", "disconnected"}));
+    }
+  }
+}
+
 TEST_F(MailCheck, RefusedConnectionEndsQuietly) {
   checker.SetPort(std::to_string(test::UnusedPort()));
   checker.CheckMail();
