@@ -4,7 +4,7 @@
 
 namespace kesto {
 
-TFormRgn::TFormRgn(QWidget* parent) : TPictureControl(parent) {
+TFormRgn::TFormRgn(QWidget* parent) : TPictureCanvas(parent) {
   // The background is drawn whole; its key colour is cut away by the shape.
   SetTransparent(false);
   SetTransparentColor(clFuchsia);

@@ -1,19 +1,20 @@
 #pragma once
 // TFormRgn: the window's background picture, filling the window, and the
 // window shape cut out of it: every pixel of the transparent colour is
-// removed, so the desktop shows through there and clicks fall through.
+// removed, so the desktop shows through there and clicks fall through. It is
+// the canvas the skin's controls are drawn on.
 #include <QRegion>
 
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "skinning/picture_control.h"
+#include "skinning/picture_canvas.h"
 #include "skinning/shape_region.h"
 
 namespace kesto {
 
-class TFormRgn : public TPictureControl {
+class TFormRgn : public TPictureCanvas {
  public:
   explicit TFormRgn(QWidget* parent = nullptr);
 

@@ -67,7 +67,8 @@ void TLineGraph::Loaded() {
   ResetGraph();
 }
 
-void TLineGraph::HorizontalGridLines(const std::function<void(std::int32_t y)>& line) const {
+template <typename Line>
+void TLineGraph::HorizontalGridLines(Line line) const {
   // The lines of the grid laid out from the base line: below it while the
   // previous line was above the bottom, above it while the previous one was
   // below the top, then the base line itself. Lines far outside the picture
@@ -123,17 +124,20 @@ void TLineGraph::Step() {
   gfx::Resize(spare_, w, h);
   gfx::CopyRect(spare_, 0, 0, graph_, 2, 0, w - 2, h);
   graph_.swap(spare_);
-  gfx::Line(graph_, w - 1, 0, w - 1, h, Color, 2);  // blanks the two newest columns
+  // The two newest columns: blanked (what a two-pixel pen's upright line at
+  // the right edge covers), then the grid's and the base line's pieces, as
+  // plain fills.
+  gfx::FillRect(graph_, w - 2, 0, w, h, Color);
 
   if (VisibleLine.Grid) {
     if (gridsize_ / 2 == gridStep_) {
-      gfx::Line(graph_, w - 1, 0, w - 1, h, Gridcolor);
+      gfx::FillRect(graph_, w - 1, 0, w, h, Gridcolor);
       gridStep_ = 0;
     }
     ++gridStep_;
-    HorizontalGridLines([&](std::int32_t y) { gfx::Line(graph_, w - 2, y, w, y, Gridcolor); });
+    HorizontalGridLines([&](std::int32_t y) { gfx::FillRect(graph_, w - 2, y, w, y + 1, Gridcolor); });
   }
-  if (VisibleLine.Base) gfx::Line(graph_, w - 2, baseY_, w, baseY_, Basecolor);
+  if (VisibleLine.Base) gfx::FillRect(graph_, w - 2, baseY_, w, baseY_ + 1, Basecolor);
 
   const std::int32_t newY = YOfPercent(Position);
   gfx::Pen pen(graph_, Linecolor);

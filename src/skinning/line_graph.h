@@ -65,7 +65,10 @@ class TLineGraph : public TPictureControl {
  private:
   void ComputeBaselineY();
   std::int32_t YOfPercent(std::int32_t percent) const;
-  void HorizontalGridLines(const std::function<void(std::int32_t y)>& line) const;
+  // Calls line(y) for every horizontal grid line; a template so that the
+  // two-pixel pieces each step draws cost no call through a function object.
+  template <typename Line>
+  void HorizontalGridLines(Line line) const;
 
   std::int32_t baseline_ = 50;
   std::int32_t gridsize_ = 16;

@@ -5,8 +5,10 @@
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "skinning/format_float.h"
 #include "skinning/picture_control.h"
 
 namespace kesto {
@@ -27,6 +29,19 @@ class TMeterImage : public TPictureControl {
   // The text of the last successful draw; a refresh with the same text
   // leaves a shown meter as it is.
   std::string ShownText;
+
+  // FormatFloat(NumberFormat, value, settings), remembered for the last
+  // value: most meters show the same value for many refreshes in a row.
+  const std::string& FormatValue(double value, const TFormatSettings& settings) const;
+
+ private:
+  struct TFormatted {
+    double value = 0.0;
+    TFormatSettings settings;
+    std::string format;
+    std::string text;
+  };
+  mutable std::optional<TFormatted> formatted_;
 };
 
 }  // namespace kesto

@@ -1,7 +1,10 @@
 #include "skinning/picture_control.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include "skinning/picture_canvas.h"
 
 namespace kesto {
 
@@ -10,13 +13,34 @@ TPictureControl::TPictureControl(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_NoSystemBackground);
 }
 
+TPictureControl::~TPictureControl() {
+  if (canvas_) canvas_->Release(this);
+}
+
+void TPictureControl::SetCanvas(TPictureCanvas* canvas) {
+  if (canvas_ == canvas) return;
+  if (canvas_) canvas_->Release(this);
+  canvas_ = canvas;
+  if (canvas_) canvas_->Adopt(this);
+  UpdateOpaque();
+  update();
+}
+
+void TPictureControl::Repaint() {
+  if (!canvas_) {
+    update();
+  } else if (!isHidden()) {
+    canvas_->PictureChanged(*this);
+  }
+}
+
 void TPictureControl::SetPicture(const QImage& picture) {
   picture_ = picture.isNull() || picture.format() == QImage::Format_RGB32
                  ? picture
                  : picture.convertToFormat(QImage::Format_RGB32);
   keyedStale_ = true;
   UpdateOpaque();
-  update();
+  Repaint();
 }
 
 void TPictureControl::SetTransparent(bool on) {
@@ -24,28 +48,50 @@ void TPictureControl::SetTransparent(bool on) {
   transparent_ = on;
   keyedStale_ = true;
   UpdateOpaque();
-  update();
+  Repaint();
+}
+
+bool TPictureControl::PaintsEveryPixel() const {
+  // A picture without a see-through colour that covers the whole control
+  // hides whatever lies beneath it, so the window need not paint that first:
+  // a graph's step then repaints the graph alone. A control drawn on a
+  // canvas paints what the canvas shows beneath its picture too.
+  if (canvas_) return true;
+  return !transparent_ && !picture_.isNull() && picture_.width() >= width() &&
+         picture_.height() >= height();
 }
 
 void TPictureControl::UpdateOpaque() {
-  // A picture without a see-through colour that covers the whole control
-  // hides whatever lies beneath it, so the window need not paint that first:
-  // a graph's step then repaints the graph alone.
-  const bool opaque = !transparent_ && !picture_.isNull() && picture_.width() >= width() &&
-                      picture_.height() >= height();
+  const bool opaque = PaintsEveryPixel();
   if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque) setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+// The window repaints what a control uncovers, but takes an opaque control
+// for one whose pixels are its own: it moves one by copying its pixels along,
+// and does not repaint the opaque controls above one that appears. A control
+// on a canvas shows what lies beneath it, so it is painted afresh where it now
+// lies, and so is every control above it there.
+void TPictureControl::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (canvas_) Repaint();
 }
 
 void TPictureControl::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   UpdateOpaque();
+  if (canvas_) Repaint();
+}
+
+void TPictureControl::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (canvas_) Repaint();
 }
 
 void TPictureControl::SetTransparentColor(TColor color) {
   if (transparentColor_ == color) return;
   transparentColor_ = color;
   keyedStale_ = true;
-  update();
+  Repaint();
 }
 
 const QImage& TPictureControl::Shown() {
@@ -72,7 +118,20 @@ const QImage& TPictureControl::Shown() {
   return keyed_;
 }
 
-void TPictureControl::paintEvent(QPaintEvent* /*event*/) {
+void TPictureControl::paintEvent(QPaintEvent* event) {
+  if (canvas_) {
+    // While the window repaints, this control paints into the window's
+    // buffer, shifted to its place there. Written straight into it, the
+    // pixels need no painter, which costs more to set up than they to copy.
+    QPoint offset;
+    if (QImage* buffer = TPictureCanvas::WritableImage(redirected(&offset))) {
+      canvas_->PaintControl(*this, *buffer, -offset, event->region());
+    } else {
+      QPainter painter(this);
+      canvas_->PaintControl(*this, painter, event->region());
+    }
+    return;
+  }
   const QImage& shown = Shown();
   if (shown.isNull()) return;
   QPainter painter(this);

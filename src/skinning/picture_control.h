@@ -2,8 +2,11 @@
 // A child control that shows a picture at its top-left corner, optionally with
 // one colour left out so the window behind shows through there. Meters,
 // buttons, graphs, gauges and the window background all show themselves this
-// way, so grabbing the window renders exactly their pixels.
+// way, so grabbing the window renders exactly their pixels. A control drawn on
+// a canvas (the window's background) paints what lies beneath it too, with its
+// own picture composed over it.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -13,12 +16,17 @@
 
 namespace kesto {
 
+class TPictureCanvas;
+
 class TPictureControl : public QWidget {
  public:
   using MouseHandler = std::function<void(TPictureControl& sender, QMouseEvent& event)>;
   using Notify = std::function<void(TPictureControl& sender)>;
 
   explicit TPictureControl(QWidget* parent = nullptr);
+  ~TPictureControl() override;
+  TPictureControl(const TPictureControl&) = delete;
+  TPictureControl& operator=(const TPictureControl&) = delete;
 
   // Shows `picture` (converted to RGB32); a null picture shows nothing.
   void SetPicture(const QImage& picture);
@@ -28,6 +36,11 @@ class TPictureControl : public QWidget {
   void SetTransparent(bool on);
   TColor TransparentColor() const { return transparentColor_; }
   void SetTransparentColor(TColor color);
+
+  // From now on this control is drawn on `canvas` (a sibling beneath it, or
+  // nullptr for none): it paints what the canvas shows there with its own
+  // picture on top.
+  void SetCanvas(TPictureCanvas* canvas);
 
   // General-purpose integer; skin widgets keep their data source code here.
   std::int32_t Tag = 0;
@@ -39,11 +52,19 @@ class TPictureControl : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
+  // What this control shows has changed.
+  virtual void Repaint();
+
  private:
+  // Whether this control paints every pixel of its area, so that nothing
+  // beneath it need be painted first.
+  bool PaintsEveryPixel() const;
   const QImage& Shown();
   // Tells the window system whether this control paints every pixel itself.
   void UpdateOpaque();
@@ -53,6 +74,7 @@ class TPictureControl : public QWidget {
   bool keyedStale_ = true;
   bool transparent_ = false;
   TColor transparentColor_ = clFuchsia;
+  QPointer<TPictureCanvas> canvas_;
 };
 
 }  // namespace kesto

@@ -38,6 +38,14 @@ int Extent(std::int32_t from, std::int32_t to) {
   return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{to} - from, 0, INT32_MAX));
 }
 
+// A new control of the skin, drawn on the window's background with the others.
+template <typename Control>
+Control* NewControl(const TSkinTarget& target) {
+  auto* control = new Control(target.window);
+  control->SetCanvas(target.formRgn);
+  return control;
+}
+
 }  // namespace
 
 std::string SkinTextToUtf8(const std::string& encoding, const std::string& source) {
@@ -191,7 +199,7 @@ void TSkinLoader::Graph(const TAttrList& attributes) {
   if (!left || !top) return Warn("graph", "no left and top");
 
   if (*kind == GraphKind::bar) {
-    auto* bar = new TALProgressBar(target_.window);
+    auto* bar = NewControl<TALProgressBar>(target_);
     target_.widgets->Bars.push_back(bar);
     bar->move(*left, *top);
     bar->Tag = *source;
@@ -213,7 +221,7 @@ void TSkinLoader::Graph(const TAttrList& attributes) {
   }
 
   if (!right || !bottom) return Warn("graph", "no right and bottom");
-  auto* graph = new TLineGraph(target_.window);
+  auto* graph = NewControl<TLineGraph>(target_);
   target_.widgets->Graphs.push_back(graph);
   graph->setGeometry(*left, *top, Extent(*left, *right), Extent(*top, *bottom));
   graph->Tag = *source;
@@ -290,7 +298,7 @@ void TSkinLoader::Meter(const TAttrList& attributes) {
   });
 
   if (!source) return Warn("meter", "no data source");
-  auto* meter = new TMeterImage(target_.window);
+  auto* meter = NewControl<TMeterImage>(target_);
   target_.widgets->Meters.push_back(meter);
   meter->hide();
   meter->Tag = *source;
@@ -324,7 +332,7 @@ void TSkinLoader::Button(const TAttrList& attributes) {
   });
   if (!left || !top || !right || !bottom) return Warn("button", "no left, top, right and bottom");
 
-  auto* button = new TBtnImage(target_.window);
+  auto* button = NewControl<TBtnImage>(target_);
   target_.widgets->Buttons.push_back(button);
   button->SetTransparent(true);
   button->SetTransparentColor(key);

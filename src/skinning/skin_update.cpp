@@ -28,7 +28,7 @@ void ClearSkinWidgets(TSkinWidgets& widgets) {
 TMeterText MeterText(const TMeterImage& meter, const TSkinValues& values, const TFormatSettings& settings) {
   TMeterText result;
   const std::int32_t source = meter.Tag;
-  std::string text = FormatFloat(meter.NumberFormat, MeterValue(source, values), settings);
+  std::string text = meter.FormatValue(MeterValue(source, values), settings);
   if (source == dsMail && text == "-1") {
     result.hide = true;
     return result;

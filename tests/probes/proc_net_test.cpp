@@ -64,6 +64,9 @@ TEST(ParseNetDev, OddTexts) {
       {"fifteen counters", "eth0: 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n", 0},
       {"sixteen counters and more", "eth0: 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17\n", 1},
       {"a NUL inside a counter", std::string("eth0: 1 2 3 4 5 6 7 8") + '\0' + " 9 10 11 12 13 14 15 16\n", 0},
+      {"a counter beyond 64 bits", "eth0: 18446744073709551616 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n", 0},
+      {"a signed counter", "eth0: 1 2 3 4 5 6 7 8 -9 10 11 12 13 14 15 16\n", 0},
+      {"a counter with a letter", "eth0: 1 2 3 4 5 6 7 8 9x 10 11 12 13 14 15 16\n", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(proc::ParseNetDev(c.text).size(), c.rows) << c.name;
 }

@@ -216,3 +216,27 @@ TEST_F(MeterFixture, MeterWithoutGlyphListFailsCleanly) {
 
 }  // namespace
 }  // namespace kesto
+
+namespace kesto {
+namespace {
+
+// A meter remembers the text of its last value; whatever the text depends
+// on besides the value must still give a new text.
+TEST(MeterFormatting, ARememberedTextFollowsFormatAndSeparators) {
+  TMeterImage meter;
+  meter.NumberFormat = "0.0";
+  const TFormatSettings dot{};
+  const TFormatSettings comma{',', '.'};
+  EXPECT_EQ(meter.FormatValue(12.34, dot), "12.3");
+  EXPECT_EQ(meter.FormatValue(12.34, dot), "12.3");
+  EXPECT_EQ(meter.FormatValue(12.36, dot), "12.4");
+  EXPECT_EQ(meter.FormatValue(12.36, comma), "12,4");
+  meter.NumberFormat = "0";
+  EXPECT_EQ(meter.FormatValue(12.36, comma), "12");
+  meter.NumberFormat = "0.00";
+  EXPECT_EQ(meter.FormatValue(-0.0, dot), FormatFloat("0.00", -0.0, dot));
+  EXPECT_EQ(meter.FormatValue(0.0, dot), "0.00");
+}
+
+}  // namespace
+}  // namespace kesto

@@ -22,20 +22,26 @@ ProcTextFile::~ProcTextFile() {
 std::optional<std::string_view> ProcTextFile::Read() {
   if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return std::nullopt;
+  // Read from the start onwards, not at offsets: the kernel makes a table
+  // like /proc/stat afresh for every read at an offset of its own choosing
+  // (pread), but answers the read past the end of a text read in order
+  // without making it again.
   std::size_t filled = 0;
-  while (filled < limit_) {
+  bool ok = ::lseek(fd_, 0, SEEK_SET) == 0;
+  while (ok && filled < limit_) {
     // /proc files report no size: grow the buffer as the text comes.
     if (buffer_.size() < filled + kChunk) buffer_.resize(std::min(limit_, std::max(filled + kChunk, 2 * filled)));
-    const ssize_t n = ::pread(fd_, buffer_.data() + filled, buffer_.size() - filled, static_cast<off_t>(filled));
+    const ssize_t n = ::read(fd_, buffer_.data() + filled, buffer_.size() - filled);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      // Open it afresh next time: the file may have been replaced.
-      ::close(fd_);
-      fd_ = -1;
-      return std::nullopt;
-    }
-    if (n == 0) break;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
     filled += static_cast<std::size_t>(n);
+  }
+  if (!ok) {
+    // Open it afresh next time: the file may have been replaced.
+    ::close(fd_);
+    fd_ = -1;
+    return std::nullopt;
   }
   return std::string_view(buffer_.data(), filled);
 }

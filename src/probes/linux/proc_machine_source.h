@@ -1,7 +1,10 @@
 #pragma once
-// The machine's figures from /proc. The files stay open and are read with
-// pread, so a refresh costs three system calls and no allocation.
+// The machine's figures from /proc. The files stay open and their buffers are
+// reused, so a refresh costs a few system calls and no allocation.
 #include <string>
+#include <string_view>
+
+#include "probes/linux/proc_file.h"
 
 #include "probes/machine_source.h"
 
@@ -26,24 +29,12 @@ class ProcMachineSource final : public MachineSource {
   int ProcessorCount() override { return 1; }
 
  private:
-  class OpenFile {
-   public:
-    explicit OpenFile(std::string path);
-    ~OpenFile();
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    // The file's text from its start (up to the buffer's size), or empty.
-    std::string_view Read();
+  // The text of a file from its start, at most kReadSize bytes, or empty.
+  static std::string_view Text(proc::ProcTextFile& file);
 
-   private:
-    std::string path_;
-    int fd_ = -1;
-    std::string buffer_;
-  };
-
-  OpenFile meminfo_;
-  OpenFile stat_;
-  OpenFile statm_;
+  proc::ProcTextFile meminfo_;
+  proc::ProcTextFile stat_;
+  proc::ProcTextFile statm_;
 };
 
 }  // namespace kesto

@@ -1,0 +1,173 @@
+#include "skinning/picture_canvas.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "gfx/raster.h"
+
+namespace kesto {
+namespace {
+
+// Copies destArea.size() pixels of `source`, from `sourceAt` on, to
+// `destArea` of `dest` (which it lies in); what lies beyond the source is left
+// as it is. With `keyed`, pixels of `key` are left out too.
+void Blit(QImage& dest, const QRect& destArea, const QImage& source, QPoint sourceAt, bool keyed, TColor key) {
+  const QRect from = QRect(sourceAt, destArea.size()) & source.rect();
+  if (from.isEmpty()) return;
+  const QPoint to = destArea.topLeft() + (from.topLeft() - sourceAt);
+  if (!keyed) {
+    gfx::CopyRect(dest, to.x(), to.y(), source, from.x(), from.y(), from.width(), from.height());
+    return;
+  }
+  const QRgb keyRgb = ToQRgb(key) & 0x00FFFFFFu;
+  uchar* toBits = dest.bits();
+  const qsizetype toStride = dest.bytesPerLine();
+  for (int row = 0; row < from.height(); ++row) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(from.y() + row)) + from.x();
+    QRgb* out = reinterpret_cast<QRgb*>(toBits + (to.y() + row) * toStride) + to.x();
+    // Written without a branch so that the compiler copies several pixels
+    // at a time.
+    for (int x = 0; x < from.width(); ++x) {
+      const QRgb p = in[x];
+      const QRgb keep = (p & 0x00FFFFFFu) == keyRgb ? 0xFFFFFFFFu : 0u;
+      out[x] = (out[x] & keep) | ((p | 0xFF000000u) & ~keep);
+    }
+  }
+}
+
+// Whether `control` shows its own pixels everywhere in `area` (both in the
+// parent's coordinates; counted in 64 bits, as a skin may put a control
+// anywhere).
+bool Covers(const TPictureControl& control, const QRect& area) {
+  if (control.Transparent() || !control.geometry().contains(area)) return false;
+  return std::int64_t{area.right()} - control.x() < control.Picture().width() &&
+         std::int64_t{area.bottom()} - control.y() < control.Picture().height();
+}
+
+// Beyond this, a control's place cannot lie in any window.
+constexpr int kFar = 1 << 26;
+bool Far(QPoint p) { return p.x() < -kFar || p.x() > kFar || p.y() < -kFar || p.y() > kFar; }
+
+}  // namespace
+
+TPictureCanvas::TPictureCanvas(QWidget* parent) : TPictureControl(parent) {}
+
+void TPictureCanvas::Adopt(TPictureControl* control) {
+  if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) controls_.push_back(control);
+}
+
+void TPictureCanvas::Release(TPictureControl* control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+void TPictureCanvas::RepaintControls() {
+  for (TPictureControl* control : controls_)
+    if (!control->isHidden()) control->update();
+}
+
+void TPictureCanvas::Repaint() {
+  TPictureControl::Repaint();
+  RepaintControls();
+}
+
+void TPictureCanvas::moveEvent(QMoveEvent* event) {
+  TPictureControl::moveEvent(event);
+  RepaintControls();
+}
+
+void TPictureCanvas::resizeEvent(QResizeEvent* event) {
+  TPictureControl::resizeEvent(event);
+  RepaintControls();
+}
+
+void TPictureCanvas::showEvent(QShowEvent* event) {
+  TPictureControl::showEvent(event);
+  RepaintControls();
+}
+
+void TPictureCanvas::PictureChanged(const TPictureControl& control) {
+  const auto at = std::find(controls_.begin(), controls_.end(), &control);
+  if (at == controls_.end()) return;
+  (*at)->update();
+  if (Far(control.pos())) return;
+  const QRect place = control.geometry();
+  // Controls overlap rarely: one that does is painted again whole.
+  for (auto above = at + 1; above != controls_.end(); ++above) {
+    TPictureControl& other = **above;
+    if (!other.isHidden() && !Far(other.pos()) && other.geometry().intersects(place)) other.update();
+  }
+}
+
+void TPictureCanvas::Compose(QImage& target, const QRect& area, QPoint shift, const TPictureControl& top) const {
+  const auto end = std::find(controls_.begin(), controls_.end(), &top) + 1;
+
+  // Only what the topmost control covering the whole area leaves to see is
+  // drawn: a graph's step copies the graph's pixels and nothing beneath.
+  auto first = end;
+  while (first != controls_.begin()) {
+    const TPictureControl& control = **(first - 1);
+    if (!control.isHidden() && !Far(control.pos()) && Covers(control, area)) break;
+    --first;
+  }
+  if (first == controls_.begin()) {
+    // Beyond the own picture the window's colour shows, as it does beyond a
+    // picture control smaller than its area. The own picture is drawn whole:
+    // the window's shape cuts its key colour away.
+    const QRect own = Far(pos()) ? QRect() : area & QRect(pos(), Picture().size());
+    if (own != area) {
+      const QRect to = area.translated(shift);
+      const QColor window = parentWidget() != nullptr ? parentWidget()->palette().color(QPalette::Window)
+                                                      : palette().color(QPalette::Window);
+      gfx::FillRect(target, to.left(), to.top(), to.right() + 1, to.bottom() + 1,
+                    RGBColor(std::uint8_t(window.red()), std::uint8_t(window.green()), std::uint8_t(window.blue())));
+    }
+    if (!own.isEmpty()) Blit(target, own.translated(shift), Picture(), own.topLeft() - pos(), false, 0);
+  } else {
+    --first;
+  }
+  for (auto it = first; it != end; ++it) {
+    const TPictureControl& control = **it;
+    // A control far away shows nothing here, and its place is beyond the
+    // arithmetic of window coordinates.
+    if (control.isHidden() || Far(control.pos())) continue;
+    const QRect clip = control.geometry() & area;
+    if (clip.isEmpty()) continue;
+    Blit(target, clip.translated(shift), control.Picture(), clip.topLeft() - control.pos(), control.Transparent(),
+         control.TransparentColor());
+  }
+}
+
+QImage* TPictureCanvas::WritableImage(QPaintDevice* device) {
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const bool opaqueFormat =
+      image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied;
+  return opaqueFormat && image->devicePixelRatio() == 1.0 ? image : nullptr;
+}
+
+void TPictureCanvas::PaintControl(const TPictureControl& control, QImage& buffer, QPoint shift,
+                                  const QRegion& region) const {
+  if (Far(control.pos()) || std::find(controls_.begin(), controls_.end(), &control) == controls_.end()) return;
+  const QPoint corner = control.pos();  // the control's origin in the parent
+  const QRect inside = buffer.rect().translated(-shift) & control.rect();
+  for (const QRect& area : region) {
+    const QRect part = area & inside;
+    if (!part.isEmpty()) Compose(buffer, part.translated(corner), shift - corner, control);
+  }
+}
+
+void TPictureCanvas::PaintControl(const TPictureControl& control, QPainter& painter, const QRegion& region) const {
+  if (Far(control.pos()) || std::find(controls_.begin(), controls_.end(), &control) == controls_.end()) return;
+  const QPoint corner = control.pos();
+  for (const QRect& area : region) {
+    const QRect part = area & control.rect();
+    if (part.isEmpty()) continue;
+    QImage piece(part.size(), QImage::Format_RGB32);
+    Compose(piece, part.translated(corner), -part.translated(corner).topLeft(), control);
+    painter.drawImage(part.topLeft(), piece);
+  }
+}
+
+}  // namespace kesto

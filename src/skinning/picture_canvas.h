@@ -1,0 +1,61 @@
+#pragma once
+// TPictureCanvas: a picture control that the controls above it can hand their
+// drawing to. Such a control paints every pixel of its area itself: what the
+// canvas and the controls beneath it show there, with its own picture on top,
+// composed with plain row copies straight into the window's buffer. It is thus
+// opaque to the window system, which repaints a changed meter or graph alone,
+// instead of the background under it first and then the control blended over
+// it through a painter of its own.
+//
+// The window's background is the canvas of every skin control.
+#include <QImage>
+
+#include <vector>
+
+#include "skinning/picture_control.h"
+
+namespace kesto {
+
+class TPictureCanvas : public TPictureControl {
+ public:
+  explicit TPictureCanvas(QWidget* parent = nullptr);
+
+  // The controls drawn on this canvas, bottom first: the order they were
+  // handed to it, which is the order the skin lists them and Qt stacks them.
+  void Adopt(TPictureControl* control);
+  void Release(TPictureControl* control);
+
+  // `control`'s picture changed: it and every control above it that overlaps
+  // it (which shows its pixels beneath its own) are painted again.
+  void PictureChanged(const TPictureControl& control);
+
+  // Paints `region` of `control` (in the control's coordinates) straight
+  // into `buffer`, where the control's point p is the pixel p + shift.
+  void PaintControl(const TPictureControl& control, QImage& buffer, QPoint shift, const QRegion& region) const;
+  // The same through `painter`, which paints on the control: for a grab into
+  // a pixmap or a scaled screen.
+  void PaintControl(const TPictureControl& control, QPainter& painter, const QRegion& region) const;
+  // `device` when the canvas may write into it itself: a plain picture of
+  // opaque pixels, one pixel a point; otherwise nullptr.
+  static QImage* WritableImage(QPaintDevice* device);
+
+ protected:
+  // The controls on a canvas show its picture beneath theirs: when it
+  // changes or moves, they are painted again too.
+  void Repaint() override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void RepaintControls();
+
+  // Draws `area` (in the parent's coordinates) into `target`, where a point p
+  // of the parent is the pixel p + shift: the own picture, then the shown
+  // controls up to and including `top`, bottom to top.
+  void Compose(QImage& target, const QRect& area, QPoint shift, const TPictureControl& top) const;
+
+  std::vector<TPictureControl*> controls_;
+};
+
+}  // namespace kesto

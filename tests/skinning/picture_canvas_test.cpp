@@ -1,0 +1,147 @@
+// Controls drawn on the window's background must show exactly what controls
+// that paint themselves show: two windows are built alike, one each way, put
+// through the same changes, and compared pixel for pixel, both as a grab
+// (painted through a painter) and as the window's buffer holds it (written
+// straight into it).
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "gfx/raster.h"
+#include "skinning/form_rgn.h"
+
+namespace kesto {
+namespace {
+
+constexpr TColor kKey = clFuchsia;
+constexpr TColor kYellow = RGBColor(255, 255, 0);
+constexpr TColor kAqua = RGBColor(0, 255, 255);
+constexpr TColor kPurple = RGBColor(128, 0, 128);
+constexpr TColor kNavy = RGBColor(0, 0, 128);
+constexpr TColor kGreen = RGBColor(0, 128, 0);
+
+QImage Striped(int w, int h, TColor a, TColor b) {
+  QImage picture = gfx::NewBitmap(w, h, a);
+  for (int y = 0; y < h; y += 2) gfx::FillRect(picture, 0, y, w, y + 1, b);
+  return picture;
+}
+
+// A digit-like picture: a frame round a hole of the key colour.
+QImage Keyed(int w, int h, TColor ink) {
+  QImage picture = gfx::NewBitmap(w, h, kKey);
+  gfx::FillRect(picture, 0, 0, w, 1, ink);
+  gfx::FillRect(picture, 0, h - 1, w, h, ink);
+  gfx::FillRect(picture, 0, 0, 1, h, ink);
+  gfx::FillRect(picture, w - 1, 0, w, h, ink);
+  return picture;
+}
+
+// A window as a skin builds it: a background and, over it, a solid graph, a
+// keyed meter lying partly over the graph, and a control whose picture is
+// smaller than the control.
+struct Window {
+  QWidget window;
+  TFormRgn* background = new TFormRgn(&window);
+  TPictureControl* graph = new TPictureControl(&window);
+  TPictureControl* meter = new TPictureControl(&window);
+  TPictureControl* small = new TPictureControl(&window);
+
+  explicit Window(bool canvas) {
+    window.resize(70, 45);
+    background->setGeometry(0, 0, 64, 40);  // the window's colour shows beyond it
+    background->SetPicture(Striped(64, 40, RGBColor(90, 90, 90), RGBColor(30, 60, 90)));
+    graph->setGeometry(5, 5, 24, 12);
+    graph->SetPicture(Striped(24, 12, kNavy, clLime));
+    meter->setGeometry(20, 9, 14, 8);
+    meter->SetTransparent(true);
+    meter->SetTransparentColor(kKey);
+    meter->SetPicture(Keyed(14, 8, clRed));
+    small->setGeometry(40, 20, 15, 15);
+    small->SetPicture(gfx::NewBitmap(10, 10, kYellow));
+    if (canvas)
+      for (TPictureControl* control : {graph, meter, small}) control->SetCanvas(background);
+    window.move(canvas ? 200 : 0, 0);
+    window.show();
+    Settle();
+  }
+
+  static void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  QImage Grabbed() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage Buffer() {
+    Settle();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST(PictureCanvas, ShowsWhatSelfPaintingControlsShow) {
+  struct Step {
+    const char* name;
+    std::function<void(Window&)> change;
+  } const steps[] = {
+      {"as built", [](Window&) {}},
+      {"a new picture under the meter",
+       [](Window& w) { w.graph->SetPicture(Striped(24, 12, clWhite, clBlue)); }},
+      {"a new meter picture", [](Window& w) { w.meter->SetPicture(Keyed(14, 8, kAqua)); }},
+      {"the meter inside the graph", [](Window& w) { w.meter->move(8, 7); }},
+      {"the graph hidden under the meter", [](Window& w) { w.graph->hide(); }},
+      {"the graph shown under the meter", [](Window& w) { w.graph->show(); }},
+      {"the graph grown under the meter", [](Window& w) { w.graph->resize(28, 14); }},
+      {"the graph moved under the meter", [](Window& w) { w.graph->move(3, 4); }},
+      {"the meter moved", [](Window& w) { w.meter->move(30, 24); }},
+      {"the meter grown", [](Window& w) { w.meter->resize(20, 8); }},
+      {"the meter's key colour changed", [](Window& w) { w.meter->SetTransparentColor(kAqua); }},
+      {"the meter solid", [](Window& w) { w.meter->SetTransparent(false); }},
+      {"the graph hidden", [](Window& w) { w.graph->hide(); }},
+      {"the graph shown", [](Window& w) { w.graph->show(); }},
+      {"the small control given a larger picture",
+       [](Window& w) { w.small->SetPicture(gfx::NewBitmap(20, 20, kGreen)); }},
+      {"the meter deleted", [](Window& w) { delete w.meter; w.meter = nullptr; }},
+      {"the background moved", [](Window& w) { w.background->move(3, 2); }},
+      {"a new background", [](Window& w) { w.background->SetPicture(gfx::NewBitmap(50, 30, kPurple)); }},
+  };
+  Window own(false), drawn(true);
+  for (const Step& step : steps) {
+    step.change(own);
+    step.change(drawn);
+    Window::Settle();
+    EXPECT_EQ(drawn.Grabbed(), own.Grabbed()) << step.name;
+    EXPECT_EQ(drawn.Buffer(), own.Buffer()) << step.name;
+  }
+}
+
+// A control drawn on a canvas paints its whole area, so the window never
+// paints beneath it first.
+TEST(PictureCanvas, ControlsOnACanvasAreOpaque) {
+  Window drawn(true);
+  for (TPictureControl* control : {drawn.graph, drawn.meter, drawn.small})
+    EXPECT_TRUE(control->testAttribute(Qt::WA_OpaquePaintEvent));
+  drawn.meter->SetCanvas(nullptr);
+  EXPECT_FALSE(drawn.meter->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+// The canvas outlives nothing it must not: a control whose canvas is gone
+// paints itself again, and a canvas forgets a deleted control.
+TEST(PictureCanvas, EitherMayGoFirst) {
+  Window drawn(true);
+  delete drawn.background;
+  drawn.background = nullptr;
+  drawn.meter->SetPicture(Keyed(14, 8, clBlue));
+  Window::Settle();
+  EXPECT_EQ(gfx::PixelAt(drawn.Grabbed(), 20, 9), clBlue);
+  EXPECT_FALSE(drawn.meter->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+}  // namespace
+}  // namespace kesto
