@@ -1,6 +1,7 @@
 #include "skinning/meter_image.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 namespace kesto {
 
@@ -13,7 +14,8 @@ TMeterImage::TMeterImage(QWidget* parent) : TPictureControl(parent) {
 const std::string& TMeterImage::FormatValue(double value, const TFormatSettings& settings) const {
   // Compared bit for bit, so that a NaN, which never equals itself, is
   // remembered too, and -0 is told from 0.
-  const bool same = formatted_ && std::memcmp(&formatted_->value, &value, sizeof value) == 0 &&
+  const bool same = formatted_ &&
+                    std::bit_cast<std::uint64_t>(formatted_->value) == std::bit_cast<std::uint64_t>(value) &&
                     formatted_->settings.DecimalSeparator == settings.DecimalSeparator &&
                     formatted_->settings.ThousandSeparator == settings.ThousandSeparator &&
                     formatted_->format == NumberFormat;
