@@ -2,22 +2,40 @@
 // with an option, one console job (see kestomon --help).
 #include <QApplication>
 #include <QProcess>
+#include <QThreadPool>
 
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "core/cli/command_line.h"
 #include "core/cli/run_job.h"
+#include "core/linux/resident_memory.h"
 #include "core/main_form.h"
+#include "core/platform_defaults.h"
 #include "core/program_paths.h"
 #include "core/quit_signals.h"
 #include "core/settings_file.h"
 #include "core/single_instance.h"
+#include "core/unused_page_release.h"
 
 namespace {
+
+// How long after a menu or a dialog closed its pages are given back.
+constexpr std::chrono::seconds kWindowSettles{5};
+
+// The start has settled once the first frames, the tray icon and the first
+// refreshes are done and the worker threads of Qt's thread pool that the
+// start used have ended (an idle one goes after the pool's expiry time):
+// their ending runs code as well.
+std::chrono::milliseconds StartSettles() {
+  const int poolExpiry = QThreadPool::globalInstance()->expiryTimeout();
+  return std::chrono::milliseconds(std::max(poolExpiry, 0)) + kWindowSettles;
+}
 
 // A console job has no settings to save on the way out: Ctrl+C ends it at once.
 void RestoreDefaultQuitSignals() {
@@ -43,7 +61,10 @@ int main(int argc, char* argv[]) {
   kesto::SingleInstance instance;
   if (!instance.Acquire()) return 0;  // another gadget runs: end without a word
 
+  kesto::ShareOneMallocArena();
+  const std::vector<kesto::EnvironmentSetting> platformSettings = kesto::ApplyLightPlatformSettings();
   QApplication app(argc, argv);
+  kesto::ForgetPlatformSettings(platformSettings);
   // Qt takes its own options (-display, -platform, ...); anything left is a mistake.
   if (argc > 1) {
     std::cerr << "kestomon: unknown argument '" << argv[1] << "'\n" << kesto::cli::UsageHint() << "\n";
@@ -70,6 +91,8 @@ int main(int argc, char* argv[]) {
 
   auto form = std::make_unique<kesto::TMainForm>(std::move(environment));
   form->ShowAtStart();
+  kesto::UnusedPageRelease pageRelease([] { kesto::ReleaseUnusedPages(); }, StartSettles(), kWindowSettles);
+  pageRelease.Start();
   const int result = kesto::QuitSignalled() ? 0 : QApplication::exec();
   instance.Release();
   form.reset();  // saves the window's settings

@@ -1,0 +1,37 @@
+#pragma once
+// Qt chooses a platform theme and an event loop from the desktop it finds.
+// On GNOME a GTK theme plug-in brings GTK, GLib, cairo and pango into the
+// process, on KDE the Plasma plug-in brings the KDE libraries; and Qt's event
+// loop runs on GLib's. The gadget draws its own skin and has a few plain
+// dialogs, so it asks for Qt's own theme and event loop. A variable the user
+// has set himself, even to an empty value, is his choice and stays.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kesto {
+
+struct EnvironmentSetting {
+  std::string name;
+  std::string value;
+
+  bool operator==(const EnvironmentSetting&) const = default;
+};
+
+// The value of a variable in the user's environment, or nullopt when unset.
+using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
+
+// The variables to set before the application object is made.
+std::vector<EnvironmentSetting> LightPlatformSettings(const EnvironmentLookup& lookup);
+
+// Sets LightPlatformSettings() for the process's own environment; returns what it set.
+std::vector<EnvironmentSetting> ApplyLightPlatformSettings();
+
+// Takes back what ApplyLightPlatformSettings() set: Qt has read the variables
+// while the application object was made, and the programs the gadget starts
+// get the user's environment as it was. Threads that Qt starts later run on
+// GLib's loop again; they sleep while the gadget only refreshes.
+void ForgetPlatformSettings(const std::vector<EnvironmentSetting>& applied);
+
+}  // namespace kesto
