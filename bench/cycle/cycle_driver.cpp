@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "core/main_form.h"
+#include "core/platform_defaults.h"
 #include "dialogs/message_box.h"
 
 namespace {
@@ -48,7 +49,10 @@ int Argument(int argc, char** argv, int index, int fallback) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The program's own choice of theme and event loop, so the cycle counted is its cycle.
+  const auto platformSettings = kesto::ApplyLightPlatformSettings();
   QApplication app(argc, argv);
+  kesto::ForgetPlatformSettings(platformSettings);
   const int cycles = Argument(argc, argv, 1, 50);
   const int warmup = Argument(argc, argv, 2, 10);
 

@@ -1,5 +1,6 @@
 #include "skinning/picture_canvas.h"
 
+#include <QBackingStore>
 #include <QPainter>
 
 #include <algorithm>
@@ -90,14 +91,43 @@ void TPictureCanvas::showEvent(QShowEvent* event) {
 void TPictureCanvas::PictureChanged(const TPictureControl& control) {
   const auto at = std::find(controls_.begin(), controls_.end(), &control);
   if (at == controls_.end()) return;
-  (*at)->update();
-  if (Far(control.pos())) return;
+  if (Far(control.pos())) {
+    (*at)->update();
+    return;
+  }
   const QRect place = control.geometry();
+  bool overlapped = false;
   // Controls overlap rarely: one that does is painted again whole.
   for (auto above = at + 1; above != controls_.end(); ++above) {
     TPictureControl& other = **above;
-    if (!other.isHidden() && !Far(other.pos()) && other.geometry().intersects(place)) other.update();
+    if (!other.isHidden() && !Far(other.pos()) && other.geometry().intersects(place)) {
+      other.update();
+      overlapped = true;
+    }
   }
+  if (overlapped || !Present(control)) (*at)->update();
+}
+
+bool TPictureCanvas::Present(const TPictureControl& control) const {
+  // Only a control on show in a window on show, and not while the window
+  // paints: then the window's own painting is the way.
+  QWidget* top = control.window();
+  if (!control.isVisible() || top == nullptr || top->paintingActive() || top->windowHandle() == nullptr) return false;
+  QBackingStore* store = top->backingStore();
+  if (store == nullptr || store->size() != top->size()) return false;
+  const QPoint corner = control.mapTo(top, QPoint());
+  const QRect inWindow = QRect(corner, control.size()) & top->rect();
+  if (inWindow.isEmpty()) return true;  // nothing of it shows
+  store->beginPaint(inWindow);
+  QImage* buffer = WritableImage(store->paintDevice());
+  if (buffer != nullptr) {
+    const QRect part = QRect(inWindow.topLeft() - corner, inWindow.size());
+    Compose(*buffer, part.translated(control.pos()), corner - control.pos(), control);
+  }
+  store->endPaint();
+  if (buffer == nullptr) return false;
+  store->flush(inWindow, top->windowHandle());
+  return true;
 }
 
 void TPictureCanvas::Compose(QImage& target, const QRect& area, QPoint shift, const TPictureControl& top) const {

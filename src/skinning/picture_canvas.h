@@ -49,6 +49,11 @@ class TPictureCanvas : public TPictureControl {
 
  private:
   void RepaintControls();
+  // Paints `control`, which nothing overlaps, straight into its window's
+  // buffer and shows the result at once, without the window's painting of
+  // its controls (which costs far more than the copying itself); false when
+  // the window's painting must do it.
+  bool Present(const TPictureControl& control) const;
 
   // Draws `area` (in the parent's coordinates) into `target`, where a point p
   // of the parent is the pixel p + shift: the own picture, then the shown
