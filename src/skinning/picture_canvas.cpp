@@ -61,6 +61,7 @@ void TPictureCanvas::Adopt(TPictureControl* control) {
 
 void TPictureCanvas::Release(TPictureControl* control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+  pending_.erase(std::remove(pending_.begin(), pending_.end(), control), pending_.end());
 }
 
 void TPictureCanvas::RepaintControls() {
@@ -91,13 +92,24 @@ void TPictureCanvas::showEvent(QShowEvent* event) {
 void TPictureCanvas::PictureChanged(const TPictureControl& control) {
   const auto at = std::find(controls_.begin(), controls_.end(), &control);
   if (at == controls_.end()) return;
-  if (Far(control.pos())) {
+  if (Overlapped(at)) {
+    // Controls overlap rarely: those over a changed one are painted again whole.
     (*at)->update();
     return;
   }
+  // The controls a refresh changes are shown together, once it is over.
+  if (std::find(pending_.begin(), pending_.end(), *at) == pending_.end()) pending_.push_back(*at);
+  if (!presentQueued_) {
+    presentQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { PresentPending(); }, Qt::QueuedConnection);
+  }
+}
+
+bool TPictureCanvas::Overlapped(std::vector<TPictureControl*>::const_iterator at) const {
+  const TPictureControl& control = **at;
+  if (Far(control.pos())) return true;
   const QRect place = control.geometry();
   bool overlapped = false;
-  // Controls overlap rarely: one that does is painted again whole.
   for (auto above = at + 1; above != controls_.end(); ++above) {
     TPictureControl& other = **above;
     if (!other.isHidden() && !Far(other.pos()) && other.geometry().intersects(place)) {
@@ -105,28 +117,49 @@ void TPictureCanvas::PictureChanged(const TPictureControl& control) {
       overlapped = true;
     }
   }
-  if (overlapped || !Present(control)) (*at)->update();
+  return overlapped;
 }
 
-bool TPictureCanvas::Present(const TPictureControl& control) const {
-  // Only a control on show in a window on show, and not while the window
+void TPictureCanvas::PresentPending() {
+  presentQueued_ = false;
+  std::vector<TPictureControl*> due;
+  due.swap(pending_);
+  // A control moved under another since it changed is the window's to paint.
+  const auto overlapped = [this](TPictureControl* control) {
+    const auto at = std::find(controls_.begin(), controls_.end(), control);
+    if (at == controls_.end() || !Overlapped(at)) return false;
+    control->update();
+    return true;
+  };
+  due.erase(std::remove_if(due.begin(), due.end(), overlapped), due.end());
+  if (!Present(due))
+    for (TPictureControl* control : due) control->update();
+}
+
+bool TPictureCanvas::Present(const std::vector<TPictureControl*>& due) const {
+  // Only controls on show in a window on show, and not while the window
   // paints: then the window's own painting is the way.
-  QWidget* top = control.window();
-  if (!control.isVisible() || top == nullptr || top->paintingActive() || top->windowHandle() == nullptr) return false;
+  QWidget* top = window();
+  if (due.empty() || !isVisible() || top->paintingActive() || top->windowHandle() == nullptr) return due.empty();
   QBackingStore* store = top->backingStore();
   if (store == nullptr || store->size() != top->size()) return false;
-  const QPoint corner = control.mapTo(top, QPoint());
-  const QRect inWindow = QRect(corner, control.size()) & top->rect();
-  if (inWindow.isEmpty()) return true;  // nothing of it shows
-  store->beginPaint(inWindow);
+  const QPoint origin = mapTo(top, QPoint()) - pos();  // the parent's origin in the window
+  QRegion region;
+  for (const TPictureControl* control : due)
+    if (control->isVisible()) region += QRect(origin + control->pos(), control->size()) & top->rect();
+  if (region.isEmpty()) return true;  // nothing of them shows
+  store->beginPaint(region);
   QImage* buffer = WritableImage(store->paintDevice());
   if (buffer != nullptr) {
-    const QRect part = QRect(inWindow.topLeft() - corner, inWindow.size());
-    Compose(*buffer, part.translated(control.pos()), corner - control.pos(), control);
+    for (const TPictureControl* control : due) {
+      if (!control->isVisible()) continue;
+      const QRect inWindow = QRect(origin + control->pos(), control->size()) & top->rect();
+      if (!inWindow.isEmpty()) Compose(*buffer, inWindow.translated(-origin), origin, *control);
+    }
   }
   store->endPaint();
   if (buffer == nullptr) return false;
-  store->flush(inWindow, top->windowHandle());
+  store->flush(region, top->windowHandle());
   return true;
 }
 

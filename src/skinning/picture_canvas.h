@@ -49,11 +49,15 @@ class TPictureCanvas : public TPictureControl {
 
  private:
   void RepaintControls();
-  // Paints `control`, which nothing overlaps, straight into its window's
-  // buffer and shows the result at once, without the window's painting of
-  // its controls (which costs far more than the copying itself); false when
-  // the window's painting must do it.
-  bool Present(const TPictureControl& control) const;
+  // Whether a control above the one at `at` overlaps it; those that do are
+  // asked to paint again.
+  bool Overlapped(std::vector<TPictureControl*>::const_iterator at) const;
+  void PresentPending();
+  // Paints `due` (controls nothing overlaps) straight into their window's
+  // buffer and shows the result at once, in one go, without the window's
+  // painting of its controls (which costs far more than the copying itself);
+  // false when the window's painting must do it.
+  bool Present(const std::vector<TPictureControl*>& due) const;
 
   // Draws `area` (in the parent's coordinates) into `target`, where a point p
   // of the parent is the pixel p + shift: the own picture, then the shown
@@ -61,6 +65,8 @@ class TPictureCanvas : public TPictureControl {
   void Compose(QImage& target, const QRect& area, QPoint shift, const TPictureControl& top) const;
 
   std::vector<TPictureControl*> controls_;
+  std::vector<TPictureControl*> pending_;  // changed, to be shown together
+  bool presentQueued_ = false;
 };
 
 }  // namespace kesto
