@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "program_copy.h"
 
 namespace kesto {
 namespace {
@@ -39,47 +39,8 @@ std::string OldSettings() {
   return text;
 }
 
-struct CrashSafety : ::testing::Test {
-  test::TempDir dir;
-  test::TempDir runtime;
-  std::string program;
-  std::string settings;
-
-  CrashSafety() {
-    program = dir.File("kestomon");
-    settings = dir.File("kestomon.ini");
-    std::filesystem::copy_file(KESTO_BIN_DIR "/kestomon", program);
-  }
-
-  std::unique_ptr<QProcess> Launch() {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QString::fromStdString(program), {});
-    EXPECT_TRUE(process->waitForStarted(10000));
-    return process;
-  }
-
-  // True once the process holds its single-instance lock: from then on a
-  // termination signal ends in the shutdown write.
-  bool Running(const QProcess& process) {
-    const std::string lock = runtime.File("ABEDX_Mutex.lock");
-    const std::string fds = "/proc/" + std::to_string(process.processId()) + "/fd";
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::error_code error;
-      for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
-        std::error_code linkError;
-        if (std::filesystem::read_symlink(fd.path(), linkError).string() == lock) return true;
-      }
-      std::this_thread::sleep_for(2ms);
-    }
-    return false;
-  }
+struct CrashSafety : ::testing::Test, test::ProgramCopy {
+  std::string settings = dir.File("kestomon.ini");
 
   // Files the writer left beside the settings file: the temporary one of a
   // write that was cut short.
@@ -107,7 +68,7 @@ TEST_F(CrashSafety, KilledDuringTheShutdownWriteLeavesTheOldOrTheNewFile) {
   for (int run = 0; run < 2; ++run) {
     dir.Write("kestomon.ini", oldText);
     auto process = Launch();
-    ASSERT_TRUE(Running(*process));
+    ASSERT_TRUE(HoldsLock(*process));
     QElapsedTimer clock;
     clock.start();
     ASSERT_NO_FATAL_FAILURE(ShutDownCleanly(*process));
@@ -129,7 +90,7 @@ TEST_F(CrashSafety, KilledDuringTheShutdownWriteLeavesTheOldOrTheNewFile) {
   for (int round = 0; round < kShutdownWrites; ++round) {
     dir.Write("kestomon.ini", oldText);
     auto process = Launch();
-    ASSERT_TRUE(Running(*process)) << "round " << round;
+    ASSERT_TRUE(HoldsLock(*process)) << "round " << round;
     const int delay = delayMs(random);
     ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -158,7 +119,7 @@ TEST_F(CrashSafety, KilledDuringTheShutdownWriteLeavesTheOldOrTheNewFile) {
   // The next write that is not cut short takes the stray file away.
   dir.Write("kestomon.ini", oldText);
   auto process = Launch();
-  ASSERT_TRUE(Running(*process));
+  ASSERT_TRUE(HoldsLock(*process));
   ASSERT_NO_FATAL_FAILURE(ShutDownCleanly(*process));
   EXPECT_EQ(test::ReadFile(settings), newText);
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});

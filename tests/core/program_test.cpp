@@ -11,54 +11,14 @@
 #include <thread>
 
 #include "core/profile_file.h"
-#include "support/temp_dir.h"
+#include "program_copy.h"
 
 namespace kesto {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A copy of the program in a folder of its own, so its settings file and
-// lock are the test's.
-struct ProgramFixture : ::testing::Test {
-  test::TempDir dir;
-  test::TempDir runtime;
-  std::string program;
-
-  ProgramFixture() {
-    program = dir.File("kestomon");
-    std::filesystem::copy_file(KESTO_BIN_DIR "/kestomon", program);
-  }
-
-  std::unique_ptr<QProcess> Launch() {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QString::fromStdString(program), {});
-    EXPECT_TRUE(process->waitForStarted(10000));
-    return process;
-  }
-
-  // True once the process holds the single-instance lock.
-  bool HoldsLock(const QProcess& process) {
-    const std::string lock = runtime.File("ABEDX_Mutex.lock");
-    const std::string fds = "/proc/" + std::to_string(process.processId()) + "/fd";
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::error_code error;
-      for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
-        std::error_code linkError;
-        if (std::filesystem::read_symlink(fd.path(), linkError).string() == lock) return true;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
-
+struct ProgramFixture : ::testing::Test, test::ProgramCopy {
   static int EndWith(QProcess& process, int signal) {
     ::kill(static_cast<pid_t>(process.processId()), signal);
     EXPECT_TRUE(process.waitForFinished(20000));
