@@ -92,27 +92,37 @@ void TPictureCanvas::showEvent(QShowEvent* event) {
 void TPictureCanvas::PictureChanged(const TPictureControl& control) {
   const auto at = std::find(controls_.begin(), controls_.end(), &control);
   if (at == controls_.end()) return;
-  if (Overlapped(at)) {
-    // Controls overlap rarely: those over a changed one are painted again whole.
-    (*at)->update();
-    return;
-  }
   // The controls a refresh changes are shown together, once it is over.
   if (std::find(pending_.begin(), pending_.end(), *at) == pending_.end()) pending_.push_back(*at);
-  if (!presentQueued_) {
-    presentQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] { PresentPending(); }, Qt::QueuedConnection);
-  }
+  QueuePresent();
+}
+
+bool TPictureCanvas::ShowsPlaceChange(const TPictureControl& control, const QRect& old) const {
+  return control.parentWidget() == parentWidget() && isVisible() && control.isVisible() && !Far(old.topLeft()) &&
+         std::find(controls_.begin(), controls_.end(), &control) != controls_.end();
+}
+
+void TPictureCanvas::Uncovered(const QRect& area) {
+  if (area.isEmpty()) return;
+  uncovered_.push_back(area);
+  QueuePresent();
+}
+
+void TPictureCanvas::QueuePresent() {
+  if (presentQueued_) return;
+  presentQueued_ = true;
+  QMetaObject::invokeMethod(this, [this] { PresentPending(); }, Qt::QueuedConnection);
 }
 
 bool TPictureCanvas::Overlapped(std::vector<TPictureControl*>::const_iterator at) const {
-  const TPictureControl& control = **at;
-  if (Far(control.pos())) return true;
-  const QRect place = control.geometry();
+  const QRect place = (*at)->geometry();
+  if (Far(place.topLeft())) return true;
   bool overlapped = false;
   for (auto above = at + 1; above != controls_.end(); ++above) {
     TPictureControl& other = **above;
-    if (!other.isHidden() && !Far(other.pos()) && other.geometry().intersects(place)) {
+    if (other.isHidden()) continue;
+    const QRect otherPlace = other.geometry();
+    if (!Far(otherPlace.topLeft()) && otherPlace.intersects(place)) {
       other.update();
       overlapped = true;
     }
@@ -124,7 +134,10 @@ void TPictureCanvas::PresentPending() {
   presentQueued_ = false;
   std::vector<TPictureControl*> due;
   due.swap(pending_);
-  // A control moved under another since it changed is the window's to paint.
+  std::vector<QRect> uncovered;
+  uncovered.swap(uncovered_);
+  // Controls overlap rarely: a changed one that another lies over is
+  // painted again by the window, and so are those over it.
   const auto overlapped = [this](TPictureControl* control) {
     const auto at = std::find(controls_.begin(), controls_.end(), control);
     if (at == controls_.end() || !Overlapped(at)) return false;
@@ -132,40 +145,51 @@ void TPictureCanvas::PresentPending() {
     return true;
   };
   due.erase(std::remove_if(due.begin(), due.end(), overlapped), due.end());
-  if (!Present(due))
-    for (TPictureControl* control : due) control->update();
+  if (Present(due, uncovered)) return;
+  for (TPictureControl* control : due) control->update();
+  if (QWidget* parent = parentWidget())
+    for (const QRect& area : uncovered) parent->update(area);
 }
 
-bool TPictureCanvas::Present(const std::vector<TPictureControl*>& due) const {
+bool TPictureCanvas::Present(const std::vector<TPictureControl*>& due, const std::vector<QRect>& uncovered) const {
   // Only controls on show in a window on show, and not while the window
   // paints: then the window's own painting is the way.
+  const bool nothing = due.empty() && uncovered.empty();
   QWidget* top = window();
-  if (due.empty() || !isVisible() || top->paintingActive() || top->windowHandle() == nullptr) return due.empty();
+  if (nothing || !isVisible() || top->paintingActive() || top->windowHandle() == nullptr) return nothing;
   QBackingStore* store = top->backingStore();
   if (store == nullptr || store->size() != top->size()) return false;
   const QPoint origin = mapTo(top, QPoint()) - pos();  // the parent's origin in the window
+  // The parts in the window of each control and each left area, in the
+  // parent's coordinates, with the end of the controls drawn there.
+  struct Part {
+    QRect area;
+    std::vector<TPictureControl*>::const_iterator end;
+  };
+  std::vector<Part> parts;
+  const QRect window = top->rect().translated(-origin);
+  for (const QRect& area : uncovered) parts.push_back({area & window, controls_.end()});
+  for (const TPictureControl* control : due) {
+    if (!control->isVisible()) continue;
+    const auto at = std::find(controls_.begin(), controls_.end(), control);
+    if (at != controls_.end()) parts.push_back({control->geometry() & window, at + 1});
+  }
   QRegion region;
-  for (const TPictureControl* control : due)
-    if (control->isVisible()) region += QRect(origin + control->pos(), control->size()) & top->rect();
+  for (const Part& part : parts) region += part.area.translated(origin);
   if (region.isEmpty()) return true;  // nothing of them shows
   store->beginPaint(region);
   QImage* buffer = WritableImage(store->paintDevice());
-  if (buffer != nullptr) {
-    for (const TPictureControl* control : due) {
-      if (!control->isVisible()) continue;
-      const QRect inWindow = QRect(origin + control->pos(), control->size()) & top->rect();
-      if (!inWindow.isEmpty()) Compose(*buffer, inWindow.translated(-origin), origin, *control);
-    }
-  }
+  if (buffer != nullptr)
+    for (const Part& part : parts)
+      if (!part.area.isEmpty()) Compose(*buffer, part.area, origin, part.end);
   store->endPaint();
   if (buffer == nullptr) return false;
   store->flush(region, top->windowHandle());
   return true;
 }
 
-void TPictureCanvas::Compose(QImage& target, const QRect& area, QPoint shift, const TPictureControl& top) const {
-  const auto end = std::find(controls_.begin(), controls_.end(), &top) + 1;
-
+void TPictureCanvas::Compose(QImage& target, const QRect& area, QPoint shift,
+                             std::vector<TPictureControl*>::const_iterator end) const {
   // Only what the topmost control covering the whole area leaves to see is
   // drawn: a graph's step copies the graph's pixels and nothing beneath.
   auto first = end;
@@ -212,23 +236,25 @@ QImage* TPictureCanvas::WritableImage(QPaintDevice* device) {
 
 void TPictureCanvas::PaintControl(const TPictureControl& control, QImage& buffer, QPoint shift,
                                   const QRegion& region) const {
-  if (Far(control.pos()) || std::find(controls_.begin(), controls_.end(), &control) == controls_.end()) return;
+  const auto at = std::find(controls_.begin(), controls_.end(), &control);
+  if (Far(control.pos()) || at == controls_.end()) return;
   const QPoint corner = control.pos();  // the control's origin in the parent
   const QRect inside = buffer.rect().translated(-shift) & control.rect();
   for (const QRect& area : region) {
     const QRect part = area & inside;
-    if (!part.isEmpty()) Compose(buffer, part.translated(corner), shift - corner, control);
+    if (!part.isEmpty()) Compose(buffer, part.translated(corner), shift - corner, at + 1);
   }
 }
 
 void TPictureCanvas::PaintControl(const TPictureControl& control, QPainter& painter, const QRegion& region) const {
-  if (Far(control.pos()) || std::find(controls_.begin(), controls_.end(), &control) == controls_.end()) return;
+  const auto at = std::find(controls_.begin(), controls_.end(), &control);
+  if (Far(control.pos()) || at == controls_.end()) return;
   const QPoint corner = control.pos();
   for (const QRect& area : region) {
     const QRect part = area & control.rect();
     if (part.isEmpty()) continue;
     QImage piece(part.size(), QImage::Format_RGB32);
-    Compose(piece, part.translated(corner), -part.translated(corner).topLeft(), control);
+    Compose(piece, part.translated(corner), -part.translated(corner).topLeft(), at + 1);
     painter.drawImage(part.topLeft(), piece);
   }
 }

@@ -7,7 +7,9 @@
 // instead of the background under it first and then the control blended over
 // it through a painter of its own.
 //
-// The window's background is the canvas of every skin control.
+// The window's background is the canvas of every skin control, and every
+// widget above it in the window is such a control: the canvas draws what
+// they show, and knows of nothing else there.
 #include <QImage>
 
 #include <vector>
@@ -26,8 +28,16 @@ class TPictureCanvas : public TPictureControl {
   void Release(TPictureControl* control);
 
   // `control`'s picture changed: it and every control above it that overlaps
-  // it (which shows its pixels beneath its own) are painted again.
+  // it (which shows its pixels beneath its own) are painted again, once the
+  // refresh is over.
   void PictureChanged(const TPictureControl& control);
+
+  // Whether the canvas can show `control` moved or resized away from `old`
+  // (in the parent's coordinates) by itself: a shown control drawn on it.
+  bool ShowsPlaceChange(const TPictureControl& control, const QRect& old) const;
+  // `area` (in the parent's coordinates), which a control on this canvas has
+  // left without the window repainting it, is to be shown afresh.
+  void Uncovered(const QRect& area);
 
   // Paints `region` of `control` (in the control's coordinates) straight
   // into `buffer`, where the control's point p is the pixel p + shift.
@@ -52,20 +62,23 @@ class TPictureCanvas : public TPictureControl {
   // Whether a control above the one at `at` overlaps it; those that do are
   // asked to paint again.
   bool Overlapped(std::vector<TPictureControl*>::const_iterator at) const;
+  void QueuePresent();
   void PresentPending();
-  // Paints `due` (controls nothing overlaps) straight into their window's
-  // buffer and shows the result at once, in one go, without the window's
-  // painting of its controls (which costs far more than the copying itself);
-  // false when the window's painting must do it.
-  bool Present(const std::vector<TPictureControl*>& due) const;
+  // Paints `due` (controls nothing overlaps) and the `uncovered` areas
+  // straight into their window's buffer and shows the result at once, in one
+  // go, without the window's painting of its controls (which costs far more
+  // than the copying itself); false when the window's painting must do it.
+  bool Present(const std::vector<TPictureControl*>& due, const std::vector<QRect>& uncovered) const;
 
   // Draws `area` (in the parent's coordinates) into `target`, where a point p
   // of the parent is the pixel p + shift: the own picture, then the shown
-  // controls up to and including `top`, bottom to top.
-  void Compose(QImage& target, const QRect& area, QPoint shift, const TPictureControl& top) const;
+  // controls before `end`, bottom to top.
+  void Compose(QImage& target, const QRect& area, QPoint shift,
+               std::vector<TPictureControl*>::const_iterator end) const;
 
   std::vector<TPictureControl*> controls_;
   std::vector<TPictureControl*> pending_;  // changed, to be shown together
+  std::vector<QRect> uncovered_;           // left by a control, to be shown with them
   bool presentQueued_ = false;
 };
 

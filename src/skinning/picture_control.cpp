@@ -26,6 +26,27 @@ void TPictureControl::SetCanvas(TPictureCanvas* canvas) {
   update();
 }
 
+void TPictureControl::SetPlace(const QRect& place) {
+  const QRect old = geometry();
+  if (place == old) return;
+  QWidget* parent = parentWidget();
+  if (!canvas_ || parent == nullptr || !canvas_->ShowsPlaceChange(*this, old)) {
+    setGeometry(place);
+    return;
+  }
+  // With updates off in the parent and here, the window marks neither place
+  // for repainting; the move and resize events still come, and ask the canvas
+  // to show this control at its new place.
+  const bool parentWasOff = parent->testAttribute(Qt::WA_UpdatesDisabled);
+  const bool wasOff = testAttribute(Qt::WA_UpdatesDisabled);
+  parent->setAttribute(Qt::WA_UpdatesDisabled, true);
+  setAttribute(Qt::WA_UpdatesDisabled, true);
+  setGeometry(place);
+  setAttribute(Qt::WA_UpdatesDisabled, wasOff);
+  parent->setAttribute(Qt::WA_UpdatesDisabled, parentWasOff);
+  canvas_->Uncovered(old);
+}
+
 void TPictureControl::Repaint() {
   if (!canvas_) {
     update();

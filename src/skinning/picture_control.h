@@ -42,6 +42,12 @@ class TPictureControl : public QWidget {
   // picture on top.
   void SetCanvas(TPictureCanvas* canvas);
 
+  // Moves and resizes this control to `place` (in the parent's coordinates).
+  // On a canvas, the canvas shows the change itself with the next refresh's
+  // other changes; the window's own repaint of both places would cost many
+  // times the copying.
+  void SetPlace(const QRect& place);
+
   // General-purpose integer; skin widgets keep their data source code here.
   std::int32_t Tag = 0;
 

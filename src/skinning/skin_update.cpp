@@ -59,7 +59,6 @@ void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* gl
   const int width = int(std::min(cells * cellW, kMaxMeterWidth));
 
   const TColor brush = meter.TransparentColor();
-  meter.resize(width, meter.height());
   meter.Face = gfx::NewBitmap(width, int(cellH), brush);
 
   for (std::int64_t j = 1; j <= cells; ++j) {
@@ -82,8 +81,10 @@ void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* gl
     if (glyph != nullptr) gfx::CopyRect(meter.Face, x, 0, *glyph, 0, 0, int(cellW), int(cellH));
   }
 
-  if (meter.RightEdge > 0) meter.move(meter.RightEdge - width, meter.y());
-  if (meter.CenterX > 0) meter.move(meter.CenterX - width / 2, meter.y());
+  int left = meter.x();
+  if (meter.RightEdge > 0) left = meter.RightEdge - width;
+  if (meter.CenterX > 0) left = meter.CenterX - width / 2;
+  meter.SetPlace(QRect(left, meter.y(), width, meter.height()));
   meter.SetPicture(meter.Face);
   meter.ShownText = text;
   if (meter.isHidden()) meter.show();
