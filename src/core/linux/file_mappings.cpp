@@ -1,10 +1,14 @@
 #include "core/linux/file_mappings.h"
 
-#include <charconv>
 #include <optional>
+
+#include "probes/linux/proc_text.h"
 
 namespace kesto {
 namespace {
+
+using proc::NextWord;
+using proc::ParseWhole;
 
 // What one mapping's block of lines says about it.
 struct Mapping {
@@ -23,44 +27,25 @@ struct Mapping {
   }
 };
 
-std::string_view NextField(std::string_view& rest) {
-  const std::size_t start = rest.find_first_not_of(' ');
-  if (start == std::string_view::npos) {
-    rest = {};
-    return {};
-  }
-  rest.remove_prefix(start);
-  const std::size_t end = rest.find(' ');
-  const std::string_view field = rest.substr(0, end);
-  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-  return field;
-}
-
-template <typename Number>
-bool ParseNumber(std::string_view text, Number& value, int base = 10) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 // "7f83d4000000-7f83d4021000 r-xp 00000000 08:01 1234   /usr/lib/libx.so"
 std::optional<Mapping> ParseHeader(std::string_view line) {
   if (line.empty() || !IsHex(line.front())) return std::nullopt;
   std::string_view rest = line;
-  const std::string_view range = NextField(rest);
+  const std::string_view range = NextWord(rest);
   const std::size_t dash = range.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
   Mapping mapping;
-  if (!ParseNumber(range.substr(0, dash), mapping.range.begin, 16) ||
-      !ParseNumber(range.substr(dash + 1), mapping.range.end, 16))
+  if (!ParseWhole(range.substr(0, dash), mapping.range.begin, 16) ||
+      !ParseWhole(range.substr(dash + 1), mapping.range.end, 16))
     return std::nullopt;
-  const std::string_view permissions = NextField(rest);
-  NextField(rest);  // offset
-  NextField(rest);  // device
-  const std::string_view inode = NextField(rest);
+  const std::string_view permissions = NextWord(rest);
+  NextWord(rest);  // offset
+  NextWord(rest);  // device
+  const std::string_view inode = NextWord(rest);
   std::uint64_t inodeNumber = 0;
-  if (permissions.size() != 4 || !ParseNumber(inode, inodeNumber)) return std::nullopt;
+  if (permissions.size() != 4 || !ParseWhole(inode, inodeNumber)) return std::nullopt;
   const std::size_t pathStart = rest.find_first_not_of(' ');
   const std::string_view path = pathStart == std::string_view::npos ? std::string_view() : rest.substr(pathStart);
   mapping.readOnly = permissions[0] == 'r' && permissions[1] == '-';
@@ -72,10 +57,10 @@ std::optional<Mapping> ParseHeader(std::string_view line) {
 std::optional<std::uint64_t> KiBValue(std::string_view line, std::string_view key) {
   if (line.substr(0, key.size()) != key) return std::nullopt;
   std::string_view rest = line.substr(key.size());
-  const std::string_view number = NextField(rest);
-  const std::string_view unit = NextField(rest);
+  const std::string_view number = NextWord(rest);
+  const std::string_view unit = NextWord(rest);
   std::uint64_t value = 0;
-  if (unit != "kB" || !ParseNumber(number, value)) return std::nullopt;
+  if (unit != "kB" || !ParseWhole(number, value)) return std::nullopt;
   return value;
 }
 
@@ -99,7 +84,7 @@ void ReadField(std::string_view line, Mapping& mapping) {
   if (line.substr(0, kFlags.size()) == kFlags) {
     mapping.complete = true;
     std::string_view rest = line.substr(kFlags.size());
-    for (std::string_view flag = NextField(rest); !flag.empty(); flag = NextField(rest))
+    for (std::string_view flag = NextWord(rest); !flag.empty(); flag = NextWord(rest))
       if (flag == "io" || flag == "pf") mapping.deviceMemory = true;
   }
 }

@@ -1,7 +1,8 @@
 #include "probes/linux/proc_net_parsers.h"
 
 #include <bit>
-#include <charconv>
+
+#include "probes/linux/proc_text.h"
 
 namespace kesto::proc {
 namespace {
@@ -9,47 +10,31 @@ namespace {
 constexpr int kNetDevCounters = 16;
 constexpr int kSentBytesColumn = 8;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Splits off the next line (without its '\n'); the last line may lack one.
-std::string_view NextLine(std::string_view& text) {
-  const auto nl = text.find('\n');
-  std::string_view line = text.substr(0, nl);
-  text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-  return line;
-}
-
-// The next blank-separated word of `line`, advancing past it; empty at the end.
-std::string_view NextWord(std::string_view& line) {
-  std::size_t at = 0;
-  while (at < line.size() && IsBlank(line[at])) ++at;
-  std::size_t end = at;
-  while (end < line.size() && !IsBlank(line[end])) ++end;
-  const std::string_view word = line.substr(at, end - at);
-  line.remove_prefix(end);
-  return word;
-}
-
-// The whole of `word` as a number in `base`; false for anything else.
-template <typename Number>
-bool ParseWhole(std::string_view word, Number& value, int base) {
-  if (word.empty()) return false;
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-  return ec == std::errc() && end == word.data() + word.size();
-}
-
-// The next blank-separated word of `line` as a whole decimal number,
-// advancing past it; false when the word is missing or not a number. One pass
-// over the characters: every refresh reads every interface's sixteen counters.
-bool NextCounter(std::string_view& line, std::uint64_t& value) {
-  std::size_t at = 0;
-  while (at < line.size() && IsBlank(line[at])) ++at;
-  const char* const begin = line.data() + at;
-  const char* const end = line.data() + line.size();
-  const auto [stop, ec] = std::from_chars(begin, end, value, 10);
-  if (ec != std::errc() || stop == begin || (stop != end && !IsBlank(*stop))) return false;
-  line.remove_prefix(static_cast<std::size_t>(stop - line.data()));
-  return true;
+// The counters of one interface's line: sixteen blank-separated decimal
+// numbers (what follows them is not read), of which the received and the
+// sent bytes are kept in `parsed`; false when there are fewer or one is not a
+// number. One pass over the characters that converts only the two numbers
+// kept: every refresh reads every interface's line.
+bool ReadCounters(std::string_view counters, NetDevLine& parsed) {
+  int column = -1;
+  bool inWord = false;
+  std::uint64_t* kept = nullptr;
+  for (const char c : counters) {
+    if (IsBlank(c)) {
+      inWord = false;
+      continue;
+    }
+    if (!inWord) {
+      if (++column == kNetDevCounters) return true;
+      inWord = true;
+      kept = column == 0 ? &parsed.receivedBytes : column == kSentBytesColumn ? &parsed.sentBytes : nullptr;
+    }
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit > 9) return false;
+    if (kept != nullptr && (__builtin_mul_overflow(*kept, 10u, kept) || __builtin_add_overflow(*kept, digit, kept)))
+      return false;
+  }
+  return column == kNetDevCounters - 1;
 }
 
 // "0100007F:0016": the address as the kernel prints it (the 32-bit word of the
@@ -68,6 +53,7 @@ bool ParseEndpoint(std::string_view word, std::uint32_t& address, std::uint16_t&
 
 std::vector<NetDevLine> ParseNetDev(std::string_view text) {
   std::vector<NetDevLine> lines;
+  lines.reserve(8);
   while (!text.empty()) {
     std::string_view line = NextLine(text);
     // Interface names cannot hold a colon; the header lines have none.
@@ -77,18 +63,11 @@ std::vector<NetDevLine> ParseNetDev(std::string_view text) {
     while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
     while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
     if (name.empty()) continue;
-    line.remove_prefix(colon + 1);
     NetDevLine parsed;
-    parsed.name = std::string(name);
-    bool whole = true;
-    for (int column = 0; column < kNetDevCounters && whole; ++column) {
-      std::uint64_t value = 0;
-      whole = NextCounter(line, value);
-      if (column == 0) parsed.receivedBytes = value;
-      if (column == kSentBytesColumn) parsed.sentBytes = value;
-    }
     // A line cut short (a truncated file) would look like a counter reset.
-    if (whole) lines.push_back(std::move(parsed));
+    if (!ReadCounters(line.substr(colon + 1), parsed)) continue;
+    parsed.name = std::string(name);
+    lines.push_back(std::move(parsed));
   }
   return lines;
 }

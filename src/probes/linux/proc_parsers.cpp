@@ -1,57 +1,57 @@
 #include "probes/linux/proc_parsers.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstdint>
+
+#include "probes/linux/proc_text.h"
 
 namespace kesto::proc {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-
 // Reads one unsigned decimal number after optional blanks; advances `text`.
 std::optional<std::uint64_t> NextNumber(std::string_view& text) {
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   std::uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end == text.data()) return std::nullopt;
-  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  if (!NextDecimal(text, value)) return std::nullopt;
   return value;
 }
 
-std::string_view FirstLine(std::string_view text) {
-  const auto nl = text.find('\n');
-  return nl == std::string_view::npos ? text : text.substr(0, nl);
-}
-
-// The value in kB of a "Name:   1234 kB" line of /proc/meminfo, in bytes.
-std::optional<std::uint64_t> MeminfoField(std::string_view text, std::string_view name) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto nl = text.find('\n', at);
-    std::string_view line = text.substr(at, nl == std::string_view::npos ? text.npos : nl - at);
-    at = nl == std::string_view::npos ? text.size() : nl + 1;
-    if (line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == ':') {
-      line.remove_prefix(name.size() + 1);
-      const auto kb = NextNumber(line);
-      if (!kb || *kb > UINT64_MAX / 1024) return std::nullopt;
-      return *kb * 1024;
-    }
-  }
-  return std::nullopt;
-}
+// The fields of /proc/meminfo that are read, in the order the kernel lists them.
+enum MeminfoField { kMemTotal, kMemFree, kMemAvailable, kSwapTotal, kSwapFree, kMeminfoFields };
+constexpr std::string_view kMeminfoNames[kMeminfoFields] = {"MemTotal", "MemFree", "MemAvailable", "SwapTotal",
+                                                            "SwapFree"};
 
 }  // namespace
 
 std::optional<MemoryStatus> ParseMeminfo(std::string_view text) {
-  const auto total = MeminfoField(text, "MemTotal");
-  auto available = MeminfoField(text, "MemAvailable");
-  if (!available) available = MeminfoField(text, "MemFree");
+  // One pass over "Name:   1234 kB" lines, ending once every field was seen;
+  // of a name given twice the first line counts, and a value that is not a
+  // number (or does not fit in bytes) counts as missing.
+  std::optional<std::uint64_t> bytes[kMeminfoFields];
+  bool seen[kMeminfoFields] = {};
+  int left = kMeminfoFields;
+  while (!text.empty() && left > 0) {
+    std::string_view line = NextLine(text);
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view name = line.substr(0, colon);
+    for (int field = 0; field < kMeminfoFields; ++field) {
+      if (seen[field] || name != kMeminfoNames[field]) continue;
+      seen[field] = true;
+      --left;
+      line.remove_prefix(colon + 1);
+      const auto kb = NextNumber(line);
+      if (kb && *kb <= UINT64_MAX / 1024) bytes[field] = *kb * 1024;
+      break;
+    }
+  }
+  const auto& total = bytes[kMemTotal];
+  const auto& available = bytes[kMemAvailable] ? bytes[kMemAvailable] : bytes[kMemFree];
   if (!total || !available) return std::nullopt;
   MemoryStatus status;
   status.physicalTotal = *total;
   status.physicalFree = std::min(*available, *total);
-  status.pageFileTotal = MeminfoField(text, "SwapTotal").value_or(0);
-  status.pageFileFree = std::min(MeminfoField(text, "SwapFree").value_or(0), status.pageFileTotal);
+  status.pageFileTotal = bytes[kSwapTotal].value_or(0);
+  status.pageFileFree = std::min(bytes[kSwapFree].value_or(0), status.pageFileTotal);
   status.memoryLoad = status.physicalTotal == 0
                           ? 0
                           : static_cast<std::uint32_t>((status.physicalTotal - status.physicalFree) * 100.0 /
@@ -60,7 +60,7 @@ std::optional<MemoryStatus> ParseMeminfo(std::string_view text) {
 }
 
 std::optional<CpuTimes> ParseStatCpu(std::string_view text) {
-  std::string_view line = FirstLine(text);
+  std::string_view line = NextLine(text);
   if (line.substr(0, 4) != "cpu " && line.substr(0, 4) != "cpu\t") return std::nullopt;
   line.remove_prefix(3);
   std::uint64_t fields[8] = {};
