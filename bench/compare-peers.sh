@@ -7,7 +7,11 @@
 # schedstat run times of all its threads; resident memory (VmRSS) at the end.
 # Then conky's instructions per update, counted by callgrind as the
 # difference between a short and a longer run.
-#   bench/compare-peers.sh [BUILD_DIR]      (MEASURE=60 WARMUP=5 ROUNDS=1)
+#   bench/compare-peers.sh [BUILD_DIR]      (MEASURE=60 WARMUP=5 ROUNDS=1 TOGETHER=0)
+# With TOGETHER=1 both run at once and are measured over the same seconds:
+# on a shared virtual machine, what a wake-up costs changes from minute to
+# minute, and this way both pay the same. A third process runs beside them,
+# bench/baseline/wake_and_read.c: the floor of any 1 Hz monitor.
 # conky is installed when missing (as root); otherwise the command is printed.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,8 +34,10 @@ fi
 source "$ROOT/scripts/desktop.sh"
 RUN=$(mktemp -d)
 CHILD=""
+OTHER=""
+FLOOR=""
 cleanup() {
-  if [ -n "$CHILD" ]; then kill "$CHILD" 2>/dev/null || true; wait "$CHILD" 2>/dev/null || true; fi
+  for child in $CHILD $OTHER $FLOOR; do kill "$child" 2>/dev/null || true; wait "$child" 2>/dev/null || true; done
   desktop_stop
   rm -rf "$RUN"
 }
@@ -91,9 +97,52 @@ measure() {
     'BEGIN { printf "%s %.4f %.4f %d\n", n, 100 * dt / hz / s, 100 * dn / 1e9 / s, rss }'
 }
 
+# measure_together: both at once, over MEASURE seconds cut into windows of
+# WINDOW seconds; prints each line as measure does (totals), then one
+# "window" line per window with both peers' CPU percentages from schedstat.
+# A host that gets busy for a few seconds makes every wake-up costly for a
+# while; the medians of the windows show the gadget's own cost.
+measure_together() {
+  cc -O2 -o "$RUN/wake_and_read" "$ROOT/bench/baseline/wake_and_read.c"
+  "$RUN/wake_and_read" &
+  FLOOR=$!
+  env QT_QPA_PLATFORM=xcb "$RUN/prog/kestomon" >"$RUN/kestomon.log" 2>&1 &
+  CHILD=$!
+  conky -c "$RUN/conky.conf" >"$RUN/conky.log" 2>&1 &
+  OTHER=$!
+  sleep "$WARMUP"
+  local pid name window=${WINDOW:-10} k0 c0 k1 c1 kt0 ct0 f0 f1
+  for pid in $CHILD $OTHER; do
+    kill -0 "$pid" 2>/dev/null || { echo "a peer ended early:" >&2; cat "$RUN"/*.log >&2; exit 1; }
+  done
+  kt0=$(cpu_ticks "$CHILD"); ct0=$(cpu_ticks "$OTHER")
+  local kn0 cn0
+  kn0=$(run_ns "$CHILD"); cn0=$(run_ns "$OTHER")
+  k0=$kn0; c0=$cn0; f0=$(run_ns "$FLOOR")
+  for _ in $(seq $((MEASURE / window))); do
+    sleep "$window"
+    k1=$(run_ns "$CHILD"); c1=$(run_ns "$OTHER"); f1=$(run_ns "$FLOOR")
+    awk -v k=$((k1 - k0)) -v c=$((c1 - c0)) -v f=$((f1 - f0)) -v s="$window" \
+      'BEGIN { printf "window %.4f %.4f %.4f\n", 100 * k / 1e9 / s, 100 * c / 1e9 / s, 100 * f / 1e9 / s }' \
+      >>"$RUN/windows"
+    k0=$k1; c0=$c1; f0=$f1
+  done
+  kill "$FLOOR"; wait "$FLOOR" 2>/dev/null || true; FLOOR=""
+  local seconds=$((MEASURE / window * window))
+  awk -v dt=$(($(cpu_ticks "$CHILD") - kt0)) -v dn=$((k0 - kn0)) -v hz="$HZ" -v s="$seconds" -v rss="$(rss_kb "$CHILD")" \
+    'BEGIN { printf "kestomon %.4f %.4f %d\n", 100 * dt / hz / s, 100 * dn / 1e9 / s, rss }'
+  awk -v dt=$(($(cpu_ticks "$OTHER") - ct0)) -v dn=$((c0 - cn0)) -v hz="$HZ" -v s="$seconds" -v rss="$(rss_kb "$OTHER")" \
+    'BEGIN { printf "conky %.4f %.4f %d\n", 100 * dt / hz / s, 100 * dn / 1e9 / s, rss }'
+  kill "$CHILD" "$OTHER"; wait "$CHILD" "$OTHER" 2>/dev/null || true; CHILD=""; OTHER=""
+}
+
 # Not in a command substitution: the child must stay this shell's own, so
 # that an interrupted run still stops it.
 for _ in $(seq "$ROUNDS"); do
+  if [ "${TOGETHER:-0}" = 1 ]; then
+    measure_together >>"$RUN/results"
+    continue
+  fi
   measure kestomon env QT_QPA_PLATFORM=xcb "$RUN/prog/kestomon" >>"$RUN/results"
   measure conky conky -c "$RUN/conky.conf" >>"$RUN/results"
 done
@@ -106,6 +155,15 @@ awk -v s="$MEASURE" -v r="$ROUNDS" '
     if (cpu["conky"] > 0) printf "ratio kestomon/conky %.3f (stat ticks)\n", cpu["kestomon"] / cpu["conky"]
     if (fine["conky"] > 0) printf "ratio kestomon/conky %.3f (schedstat)\n", fine["kestomon"] / fine["conky"]
   }' "$RUN/results"
+
+if [ -s "$RUN/windows" ]; then
+  # Medians of the windows: each peer's CPU, and the ratio within a window.
+  sort -n -k2 "$RUN/windows" | awk '{ v[NR] = $2 } END { printf "kestomon median of %d windows of %d s: %.4f %%\n", NR, '"${WINDOW:-10}"', v[int((NR + 1) / 2)] }'
+  sort -n -k3 "$RUN/windows" | awk '{ v[NR] = $3 } END { printf "conky    median of %d windows: %.4f %%\n", NR, v[int((NR + 1) / 2)] }'
+  sort -n -k4 "$RUN/windows" | awk '{ v[NR] = $4 } END { printf "floor (wake + /proc reads) median: %.4f %%\n", v[int((NR + 1) / 2)] }'
+  awk '$3 > 0 { print $2 / $3 }' "$RUN/windows" | sort -n |
+    awk '{ v[NR] = $1 } END { if (NR) printf "ratio kestomon/conky, median of the windows %.3f\n", v[int((NR + 1) / 2)] }'
+fi
 
 if [ "$CONKY_INSTRUCTIONS" = 1 ] && command -v valgrind >/dev/null; then
   # Instructions per conky update: runs of 4 and 14 updates, the difference
