@@ -167,6 +167,7 @@ bool TPictureCanvas::Present(const std::vector<TPictureControl*>& due, const std
     std::vector<TPictureControl*>::const_iterator end;
   };
   std::vector<Part> parts;
+  parts.reserve(uncovered.size() + due.size());
   const QRect window = top->rect().translated(-origin);
   for (const QRect& area : uncovered) parts.push_back({area & window, controls_.end()});
   for (const TPictureControl* control : due) {

@@ -282,6 +282,15 @@ TEST_F(DesktopE2E, DragToSevenSnapsOnlyWithTheDockerActive) {
     Xdotool({"mouseup", "1"});
     pause();
   };
+  // The probe says it is ready before the window manager has placed its
+  // window; a drag taken from where the window was then would miss it.
+  ASSERT_TRUE(TestDesktop::WaitFor(
+      [&] {
+        const std::string info = Run("xwininfo", {"-id", QString::fromStdString(probe.WindowId())});
+        return info.find("IsViewable") != std::string::npos && onScreen() == QPoint(300, 300);
+      },
+      5000))
+      << "the probe's window was not shown where it asked, at 300,300";
   struct Case {
     const char* name;
     const char* snap;
