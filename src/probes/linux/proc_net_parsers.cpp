@@ -31,8 +31,7 @@ bool ReadCounters(std::string_view counters, NetDevLine& parsed) {
     }
     const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
     if (digit > 9) return false;
-    if (kept != nullptr && (__builtin_mul_overflow(*kept, 10u, kept) || __builtin_add_overflow(*kept, digit, kept)))
-      return false;
+    if (kept != nullptr && !AppendDigit(*kept, digit)) return false;
   }
   return column == kNetDevCounters - 1;
 }

@@ -36,6 +36,11 @@ bool ParseWhole(std::string_view word, Number& value, int base = 10) {
   return ec == std::errc() && end == word.data() + word.size();
 }
 
+// `number` * 10 + `digit`, in place; false when that overflows 64 bits.
+inline bool AppendDigit(std::uint64_t& number, unsigned digit) {
+  return !__builtin_mul_overflow(number, 10u, &number) && !__builtin_add_overflow(number, digit, &number);
+}
+
 // After optional blanks, the decimal digits that start `text` as a number,
 // advancing past them; false when there are none or they overflow 64 bits.
 // Written out rather than with from_chars, which costs several times as much
@@ -49,7 +54,7 @@ inline bool NextDecimal(std::string_view& text, std::uint64_t& value) {
   for (; at < size; ++at) {
     const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
     if (digit > 9) break;
-    if (__builtin_mul_overflow(number, 10u, &number) || __builtin_add_overflow(number, digit, &number)) return false;
+    if (!AppendDigit(number, digit)) return false;
   }
   if (at == first) return false;
   value = number;
