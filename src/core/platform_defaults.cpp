@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kTheme = "QT_QPA_PLATFORMTHEME";
 constexpr const char* kNoGlib = "QT_NO_GLIB";
+constexpr const char* kNoSharedMemory = "QT_XCB_NO_MITSHM";
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -34,6 +35,7 @@ bool ThemeMayNeedGlib(const std::string& theme) {
 
 std::vector<EnvironmentSetting> LightPlatformSettings(const EnvironmentLookup& lookup) {
   std::vector<EnvironmentSetting> settings;
+  if (!lookup(kNoSharedMemory)) settings.push_back({kNoSharedMemory, "1"});
   // In a Flatpak or Snap sandbox Qt's portal theme is the way out to the
   // desktop (opening a link, for one): the sandbox keeps its choice.
   const bool sandboxed = lookup("FLATPAK_ID").has_value() || lookup("SNAP").has_value();

@@ -3,8 +3,16 @@
 // On GNOME a GTK theme plug-in brings GTK, GLib, cairo and pango into the
 // process, on KDE the Plasma plug-in brings the KDE libraries; and Qt's event
 // loop runs on GLib's. The gadget draws its own skin and has a few plain
-// dialogs, so it asks for Qt's own theme and event loop. A variable the user
-// has set himself, even to an empty value, is his choice and stays.
+// dialogs, so it asks for Qt's own theme and event loop.
+//
+// Qt's X11 layer also hands each window's picture to the X server in shared
+// memory, and must then wait for the server's answer before it may draw into
+// that memory again: every repaint costs a round trip and four thread
+// wake-ups. The gadget's windows are small, so it has their pixels sent along
+// with the drawing requests instead.
+//
+// A variable the user has set himself, even to an empty value, is his choice
+// and stays.
 #include <functional>
 #include <optional>
 #include <string>

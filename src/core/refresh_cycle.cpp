@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/main_form.h"
+#include "skinning/form_rgn.h"
 #include "skinning/tray_number.h"
 
 namespace kesto {
@@ -28,6 +29,9 @@ void TMainForm::SystemProbeRefreshed() {
     });
 
   if (isVisible()) {
+    // What the steps change is shown in one go when they are done, without a
+    // second turn of the event loop.
+    const TPictureCanvas::Hold hold(formRgn_);
     try {
       UpdateMeters();
     } catch (...) {

@@ -111,7 +111,13 @@ void TPictureCanvas::Uncovered(const QRect& area) {
 void TPictureCanvas::QueuePresent() {
   if (presentQueued_) return;
   presentQueued_ = true;
+  if (holds_ > 0) return;  // shown when the hold ends
   QMetaObject::invokeMethod(this, [this] { PresentPending(); }, Qt::QueuedConnection);
+}
+
+void TPictureCanvas::ReleasePresent() {
+  if (holds_ == 0 || --holds_ > 0) return;
+  if (presentQueued_) PresentPending();
 }
 
 bool TPictureCanvas::Overlapped(std::vector<TPictureControl*>::const_iterator at) const {

@@ -11,6 +11,7 @@
 // widget above it in the window is such a control: the canvas draws what
 // they show, and knows of nothing else there.
 #include <QImage>
+#include <QPointer>
 
 #include <vector>
 
@@ -31,6 +32,26 @@ class TPictureCanvas : public TPictureControl {
   // it (which shows its pixels beneath its own) are painted again, once the
   // refresh is over.
   void PictureChanged(const TPictureControl& control);
+
+  // While a hold is on, the changes wait; when the last hold ends they are
+  // shown at once, in one go, instead of once the event loop comes round.
+  // The refresh cycle holds the changes of its drawing steps so.
+  void HoldPresent() { ++holds_; }
+  void ReleasePresent();
+  class Hold {
+   public:
+    explicit Hold(TPictureCanvas* canvas) : canvas_(canvas) {
+      if (canvas_) canvas_->HoldPresent();
+    }
+    ~Hold() {
+      if (canvas_) canvas_->ReleasePresent();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    QPointer<TPictureCanvas> canvas_;  // a step may have replaced the skin
+  };
 
   // Whether the canvas can show `control` moved or resized away from `old`
   // (in the parent's coordinates) by itself: a shown control drawn on it.
@@ -80,6 +101,7 @@ class TPictureCanvas : public TPictureControl {
   std::vector<TPictureControl*> pending_;  // changed, to be shown together
   std::vector<QRect> uncovered_;           // left by a control, to be shown with them
   bool presentQueued_ = false;
+  int holds_ = 0;
 };
 
 }  // namespace kesto

@@ -24,20 +24,23 @@ Settings For(const Environment& environment) {
 TEST(LightPlatformSettings, OnlyWhatTheUserLeftOpen) {
   const EnvironmentSetting generic{"QT_QPA_PLATFORMTHEME", "generic"};
   const EnvironmentSetting noGlib{"QT_NO_GLIB", "1"};
+  const EnvironmentSetting noShm{"QT_XCB_NO_MITSHM", "1"};
   struct Case {
     const char* name;
     Environment environment;
     Settings expected;
   } cases[] = {
-      {"nothing chosen", {{"XDG_CURRENT_DESKTOP", "GNOME"}}, {generic, noGlib}},
-      {"a Qt-only theme of his own", {{"QT_QPA_PLATFORMTHEME", "qt6ct"}}, {noGlib}},
-      {"GTK theme: its dialogs need GLib's loop", {{"QT_QPA_PLATFORMTHEME", "gtk3"}}, {}},
-      {"GNOME platform plug-in", {{"QT_QPA_PLATFORMTHEME", "GNOME"}}, {}},
-      {"portal theme stands on the desktop's", {{"QT_QPA_PLATFORMTHEME", "xdgdesktopportal"}}, {}},
-      {"empty theme: Qt picks the desktop's", {{"QT_QPA_PLATFORMTHEME", ""}}, {}},
-      {"GLib loop chosen, even empty", {{"QT_NO_GLIB", ""}}, {generic}},
-      {"Flatpak sandbox", {{"FLATPAK_ID", "org.example.Kestomon"}}, {}},
-      {"Snap sandbox", {{"SNAP", "/snap/kestomon/1"}}, {}},
+      {"nothing chosen", {{"XDG_CURRENT_DESKTOP", "GNOME"}}, {noShm, generic, noGlib}},
+      {"a Qt-only theme of his own", {{"QT_QPA_PLATFORMTHEME", "qt6ct"}}, {noShm, noGlib}},
+      {"GTK theme: its dialogs need GLib's loop", {{"QT_QPA_PLATFORMTHEME", "gtk3"}}, {noShm}},
+      {"GNOME platform plug-in", {{"QT_QPA_PLATFORMTHEME", "GNOME"}}, {noShm}},
+      {"portal theme stands on the desktop's", {{"QT_QPA_PLATFORMTHEME", "xdgdesktopportal"}}, {noShm}},
+      {"empty theme: Qt picks the desktop's", {{"QT_QPA_PLATFORMTHEME", ""}}, {noShm}},
+      {"GLib loop chosen, even empty", {{"QT_NO_GLIB", ""}}, {noShm, generic}},
+      {"shared memory refused by the user", {{"QT_XCB_NO_MITSHM", "1"}}, {generic, noGlib}},
+      {"shared memory setting of his own, even empty", {{"QT_XCB_NO_MITSHM", ""}}, {generic, noGlib}},
+      {"Flatpak sandbox", {{"FLATPAK_ID", "org.example.Kestomon"}}, {noShm}},
+      {"Snap sandbox", {{"SNAP", "/snap/kestomon/1"}}, {noShm}},
   };
   for (const Case& c : cases) EXPECT_EQ(For(c.environment), c.expected) << c.name;
 }
@@ -46,7 +49,7 @@ TEST(LightPlatformSettings, OnlyWhatTheUserLeftOpen) {
 struct ProcessEnvironment : ::testing::Test {
   std::map<std::string, std::optional<std::string>> saved;
   ProcessEnvironment() {
-    for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_NO_GLIB", "FLATPAK_ID", "SNAP"}) {
+    for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_NO_GLIB", "QT_XCB_NO_MITSHM", "FLATPAK_ID", "SNAP"}) {
       const char* value = std::getenv(name);
       saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
       ::unsetenv(name);
@@ -67,12 +70,14 @@ struct ProcessEnvironment : ::testing::Test {
 TEST_F(ProcessEnvironment, ForgettingLeavesTheUsersOwnVariables) {
   ::setenv("QT_QPA_PLATFORMTHEME", "qt6ct", 1);
   const Settings applied = ApplyLightPlatformSettings();
-  EXPECT_EQ(applied, (Settings{{"QT_NO_GLIB", "1"}}));
+  EXPECT_EQ(applied, (Settings{{"QT_XCB_NO_MITSHM", "1"}, {"QT_NO_GLIB", "1"}}));
   EXPECT_EQ(Get("QT_NO_GLIB"), "1");
+  EXPECT_EQ(Get("QT_XCB_NO_MITSHM"), "1");
   EXPECT_EQ(Get("QT_QPA_PLATFORMTHEME"), "qt6ct");
 
   ForgetPlatformSettings(applied);
   EXPECT_EQ(Get("QT_NO_GLIB"), std::nullopt);
+  EXPECT_EQ(Get("QT_XCB_NO_MITSHM"), std::nullopt);
   EXPECT_EQ(Get("QT_QPA_PLATFORMTHEME"), "qt6ct");
 }
 

@@ -78,6 +78,10 @@ struct Window {
   QImage Grabbed() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
   QImage Buffer() {
     Settle();
+    return Shown();
+  }
+  // The window's buffer as it is, with no event handled first.
+  QImage Shown() {
     return QGuiApplication::primaryScreen()
         ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
         .toImage()
@@ -126,6 +130,41 @@ TEST(PictureCanvas, ShowsWhatSelfPaintingControlsShow) {
     EXPECT_EQ(drawn.Grabbed(), own.Grabbed()) << step.name;
     EXPECT_EQ(drawn.Buffer(), own.Buffer()) << step.name;
   }
+}
+
+// The refresh holds what its steps change and shows it all when they are
+// done: nothing before, everything at once when the last hold ends, with no
+// turn of the event loop needed.
+TEST(PictureCanvas, HeldChangesShowTogetherWhenTheLastHoldEnds) {
+  Window own(false), drawn(true);
+  const QImage before = drawn.Buffer();
+  const auto change = [](Window& w) {
+    w.graph->SetPicture(Striped(24, 12, clWhite, clBlue));
+    w.meter->SetPlace(QRect(30, 24, 10, 8));
+    w.small->SetPicture(gfx::NewBitmap(12, 12, kGreen));
+  };
+  change(own);
+  {
+    const TPictureCanvas::Hold outer(drawn.background);
+    {
+      const TPictureCanvas::Hold inner(drawn.background);
+      change(drawn);
+    }
+    Window::Settle();
+    EXPECT_EQ(drawn.Shown(), before) << "shown while still held";
+  }
+  EXPECT_EQ(drawn.Shown(), own.Buffer()) << "not shown when the hold ended";
+  Window::Settle();
+  EXPECT_EQ(drawn.Buffer(), own.Buffer());
+}
+
+// A step may replace the skin: a hold outlives its canvas harmlessly.
+TEST(PictureCanvas, AHoldOutlivesItsCanvas) {
+  Window drawn(true);
+  const TPictureCanvas::Hold hold(drawn.background);
+  drawn.meter->SetPicture(Keyed(14, 8, clBlue));
+  delete drawn.background;
+  drawn.background = nullptr;
 }
 
 // A control drawn on a canvas paints its whole area, so the window never
