@@ -11,7 +11,9 @@
 # With TOGETHER=1 both run at once and are measured over the same seconds:
 # on a shared virtual machine, what a wake-up costs changes from minute to
 # minute, and this way both pay the same. A third process runs beside them,
-# bench/baseline/wake_and_read.c: the floor of any 1 Hz monitor.
+# bench/baseline/wake_and_read.c: the floor of any 1 Hz monitor; and a
+# fourth when built, bench/baseline/qt_repaint.cpp: a minimal Qt 6 gadget
+# that reads the same files and repaints a small picture every second.
 # conky is installed when missing (as root); otherwise the command is printed.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,8 +38,9 @@ RUN=$(mktemp -d)
 CHILD=""
 OTHER=""
 FLOOR=""
+QTPEER=""
 cleanup() {
-  for child in $CHILD $OTHER $FLOOR; do kill "$child" 2>/dev/null || true; wait "$child" 2>/dev/null || true; done
+  for child in $CHILD $OTHER $FLOOR $QTPEER; do kill "$child" 2>/dev/null || true; wait "$child" 2>/dev/null || true; done
   desktop_stop
   rm -rf "$RUN"
 }
@@ -106,28 +109,37 @@ measure_together() {
   cc -O2 -o "$RUN/wake_and_read" "$ROOT/bench/baseline/wake_and_read.c"
   "$RUN/wake_and_read" &
   FLOOR=$!
+  local qt_peer=$BUILD/bin/bench_qt_repaint
+  if [ -x "$qt_peer" ]; then
+    env QT_QPA_PLATFORM=xcb "$qt_peer" >"$RUN/qt_repaint.log" 2>&1 &
+    QTPEER=$!
+  fi
   env QT_QPA_PLATFORM=xcb "$RUN/prog/kestomon" >"$RUN/kestomon.log" 2>&1 &
   CHILD=$!
   conky -c "$RUN/conky.conf" >"$RUN/conky.log" 2>&1 &
   OTHER=$!
   sleep "$WARMUP"
-  local pid name window=${WINDOW:-10} k0 c0 k1 c1 kt0 ct0 f0 f1
-  for pid in $CHILD $OTHER; do
+  local pid name window=${WINDOW:-10} k0 c0 k1 c1 kt0 ct0 f0 f1 q0=0 q1=0
+  for pid in $CHILD $OTHER $QTPEER; do
     kill -0 "$pid" 2>/dev/null || { echo "a peer ended early:" >&2; cat "$RUN"/*.log >&2; exit 1; }
   done
   kt0=$(cpu_ticks "$CHILD"); ct0=$(cpu_ticks "$OTHER")
   local kn0 cn0
   kn0=$(run_ns "$CHILD"); cn0=$(run_ns "$OTHER")
   k0=$kn0; c0=$cn0; f0=$(run_ns "$FLOOR")
+  [ -n "$QTPEER" ] && q0=$(run_ns "$QTPEER")
   for _ in $(seq $((MEASURE / window))); do
     sleep "$window"
     k1=$(run_ns "$CHILD"); c1=$(run_ns "$OTHER"); f1=$(run_ns "$FLOOR")
-    awk -v k=$((k1 - k0)) -v c=$((c1 - c0)) -v f=$((f1 - f0)) -v s="$window" \
-      'BEGIN { printf "window %.4f %.4f %.4f\n", 100 * k / 1e9 / s, 100 * c / 1e9 / s, 100 * f / 1e9 / s }' \
+    [ -n "$QTPEER" ] && q1=$(run_ns "$QTPEER")
+    awk -v k=$((k1 - k0)) -v c=$((c1 - c0)) -v f=$((f1 - f0)) -v q=$((q1 - q0)) -v s="$window" \
+      'BEGIN { printf "window %.4f %.4f %.4f %.4f\n", 100 * k / 1e9 / s, 100 * c / 1e9 / s, 100 * f / 1e9 / s, 100 * q / 1e9 / s }' \
       >>"$RUN/windows"
-    k0=$k1; c0=$c1; f0=$f1
+    k0=$k1; c0=$c1; f0=$f1; q0=$q1
   done
-  kill "$FLOOR"; wait "$FLOOR" 2>/dev/null || true; FLOOR=""
+  [ -n "$QTPEER" ] && echo "qt_repaint_rss_kb $(rss_kb "$QTPEER")" >"$RUN/qt_rss"
+  for pid in $FLOOR $QTPEER; do kill "$pid"; wait "$pid" 2>/dev/null || true; done
+  FLOOR=""; QTPEER=""
   local seconds=$((MEASURE / window * window))
   awk -v dt=$(($(cpu_ticks "$CHILD") - kt0)) -v dn=$((k0 - kn0)) -v hz="$HZ" -v s="$seconds" -v rss="$(rss_kb "$CHILD")" \
     'BEGIN { printf "kestomon %.4f %.4f %d\n", 100 * dt / hz / s, 100 * dn / 1e9 / s, rss }'
@@ -161,6 +173,12 @@ if [ -s "$RUN/windows" ]; then
   sort -n -k2 "$RUN/windows" | awk '{ v[NR] = $2 } END { printf "kestomon median of %d windows of %d s: %.4f %%\n", NR, '"${WINDOW:-10}"', v[int((NR + 1) / 2)] }'
   sort -n -k3 "$RUN/windows" | awk '{ v[NR] = $3 } END { printf "conky    median of %d windows: %.4f %%\n", NR, v[int((NR + 1) / 2)] }'
   sort -n -k4 "$RUN/windows" | awk '{ v[NR] = $4 } END { printf "floor (wake + /proc reads) median: %.4f %%\n", v[int((NR + 1) / 2)] }'
+  if [ -s "$RUN/qt_rss" ]; then
+    sort -n -k5 "$RUN/windows" | awk '{ v[NR] = $5 } END { printf "minimal Qt gadget median: %.4f %%\n", v[int((NR + 1) / 2)] }'
+    awk '{ printf "minimal Qt gadget VmRSS_MB %.1f\n", $2 / 1024 }' "$RUN/qt_rss"
+    awk '$5 > 0 { print $2 / $5 }' "$RUN/windows" | sort -n |
+      awk '{ v[NR] = $1 } END { if (NR) printf "ratio kestomon/minimal Qt gadget, median of the windows %.3f\n", v[int((NR + 1) / 2)] }'
+  fi
   awk '$3 > 0 { print $2 / $3 }' "$RUN/windows" | sort -n |
     awk '{ v[NR] = $1 } END { if (NR) printf "ratio kestomon/conky, median of the windows %.3f\n", v[int((NR + 1) / 2)] }'
 fi
