@@ -66,8 +66,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
     // The same number again needs no new icon (and no work for the tray).
     if (picture == shownTrayPicture_) return;
     shownTrayPicture_ = picture;
-    QIcon icon;
-    if (IconFromBitmap(picture, icon, clFuchsia)) trayIcon_->SetIcon(icon);
+    trayIcon_->SetPicture(TrayImageFromBitmap(picture, clFuchsia));
   };
   transForm_.AfterApply = [](QWidget&) { x11::Flush(); };  // the opacity change waits in a buffer otherwise
   drag_ = new TWindowDrag(this);

@@ -18,7 +18,8 @@ constexpr unsigned kEnterExitPollMs = 20;
 TCoolTrayIcon::TCoolTrayIcon(QWidget* owner)
     : DoubleClickTime(QGuiApplication::styleHints()->mouseDoubleClickInterval()), owner_(owner) {
   CursorPos = [] { return QCursor::pos(); };
-  mouse_ = std::make_unique<TrayMouseSource>(&tray_, [this](TrayNotification n) { HandleNotification(n); });
+  own_ = XEmbedTrayWindow::Create([this](TrayNotification n) { HandleNotification(n); });
+  if (!own_) Tray();
   clickTimer_.OnTimer = [this](TSimpleTimer*) { ClickTimerTick(); };
   cycleTimer_.OnTimer = [this](TSimpleTimer*) { CycleTick(); };
   enterExitTimer_.SetInterval(kEnterExitPollMs);
@@ -33,8 +34,28 @@ TCoolTrayIcon::~TCoolTrayIcon() {
 
 // --- properties ---
 
+QSystemTrayIcon& TCoolTrayIcon::Tray() {
+  if (!tray_) {
+    tray_ = std::make_unique<QSystemTrayIcon>();
+    if (!own_)
+      mouse_ = std::make_unique<TrayMouseSource>(tray_.get(), [this](TrayNotification n) { HandleNotification(n); });
+  }
+  return *tray_;
+}
+
 void TCoolTrayIcon::SetIcon(const QIcon& icon) {
   icon_ = icon;
+  picture_ = QImage();
+  RefreshIcon();
+}
+
+void TCoolTrayIcon::SetPicture(const QImage& picture) {
+  if (!own_) {
+    SetIcon(IconFromPicture(picture));
+    return;
+  }
+  picture_ = picture;
+  icon_ = QIcon();
   RefreshIcon();
 }
 
@@ -93,22 +114,42 @@ void TCoolTrayIcon::SetWantEnterExitEvents(bool on) {
 void TCoolTrayIcon::ShowIcon() {
   iconVisible_ = true;
   RefreshIcon();
-  tray_.show();
+  if (own_)
+    own_->Show();
+  else
+    Tray().show();
 }
 
 void TCoolTrayIcon::HideIcon() {
   iconVisible_ = false;
-  tray_.hide();
+  if (own_)
+    own_->Hide();
+  else
+    Tray().hide();
 }
 
 void TCoolTrayIcon::RefreshIcon() {
+  if (own_) {
+    own_->DoubleClickTime = DoubleClickTime;
+    if (!picture_.isNull()) {
+      own_->SetPicture(picture_, Qt::FastTransformation);
+    } else if (!icon_.isNull()) {
+      // Drawn large and scaled down smoothly to whatever size the tray gives.
+      own_->SetPicture(icon_.pixmap(QSize(64, 64)).toImage(), Qt::SmoothTransformation);
+    } else {
+      own_->SetPicture(QImage(), Qt::FastTransformation);
+    }
+    own_->SetToolTip(QString::fromStdString(EffectiveHint()));
+    return;
+  }
+  QSystemTrayIcon& tray = Tray();
   // A tray without a picture would not show the icon at all; "no icon" is a
   // blank picture instead.
-  tray_.setIcon(icon_.isNull() ? BlankTrayIcon() : icon_);
+  tray.setIcon(icon_.isNull() ? BlankTrayIcon() : icon_);
   // The tray host is told of a hint only when it changed: every refresh sets
   // a new icon, and a tool tip sent along each time costs the tray a redraw.
   const QString hint = QString::fromStdString(EffectiveHint());
-  if (hint != tray_.toolTip()) tray_.setToolTip(hint);
+  if (hint != tray.toolTip()) tray.setToolTip(hint);
 }
 
 std::string TCoolTrayIcon::EffectiveHint() const {

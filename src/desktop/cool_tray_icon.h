@@ -1,6 +1,6 @@
 #pragma once
 // TCoolTrayIcon: one icon in the notification area. It keeps the icon there
-// (QSystemTrayIcon docks again by itself when the tray host restarts), turns
+// (docked again when the tray host restarts), turns
 // mouse actions on it into events by the click rules below, pops up the tray
 // menu, and can hide its window to the tray when the window is minimised.
 //
@@ -8,6 +8,10 @@
 // OnDblClick is assigned, the click waits one double-click time after the
 // press so that a double click raises only OnDblClick; without it, a double
 // click raises OnClick for its first click only (so a toggle runs once).
+//
+// On X11 the icon is a window of its own that the tray embeds
+// (XEmbedTrayWindow): a new picture every second costs it a few image
+// requests. Elsewhere, and where that cannot be, it is a QSystemTrayIcon.
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
@@ -22,6 +26,7 @@
 
 #include "desktop/simple_timer.h"
 #include "desktop/tray_mouse_source.h"
+#include "desktop/x11/xembed_tray_window.h"
 
 namespace kesto {
 
@@ -50,6 +55,10 @@ class TCoolTrayIcon : public QObject {
   const QIcon& Icon() const { return icon_; }
   // Copies the picture and refreshes the tray; a null icon shows a blank one.
   void SetIcon(const QIcon& icon);
+  // The same for a 16 x 16 picture, transparent where the tray shows
+  // through, scaled to the tray's size pixel by pixel: what a picture
+  // drawn every refresh takes, without an icon made of it each time.
+  void SetPicture(const QImage& picture);
   bool IconVisible() const { return iconVisible_; }
   void SetIconVisible(bool visible);
   const std::string& Hint() const { return hint_; }
@@ -82,7 +91,10 @@ class TCoolTrayIcon : public QObject {
 
   // The tip as it is handed over: cut, or empty when not to be shown.
   std::string EffectiveHint() const;
-  QSystemTrayIcon& Tray() { return tray_; }
+  // Qt's tray icon (made when first asked for, where the own window is used).
+  QSystemTrayIcon& Tray();
+  // The own tray window; null where QSystemTrayIcon is used.
+  XEmbedTrayWindow* OwnWindow() const { return own_.get(); }
   TSimpleTimer& ClickTimer() { return clickTimer_; }
 
   // Where the cursor is; replaceable so tests need no real pointer.
@@ -105,10 +117,12 @@ class TCoolTrayIcon : public QObject {
   void RaiseMouse(const MouseEvent& event, Qt::MouseButton button);
 
   QWidget* owner_;
-  QSystemTrayIcon tray_;
+  std::unique_ptr<XEmbedTrayWindow> own_;
+  std::unique_ptr<QSystemTrayIcon> tray_;
   std::unique_ptr<TrayMouseSource> mouse_;
   TSimpleTimer clickTimer_, cycleTimer_, enterExitTimer_;
   QIcon icon_;
+  QImage picture_;  // shown instead of icon_ by the own window when set
   bool iconVisible_ = false;
   std::string hint_;
   bool showHint_ = true;

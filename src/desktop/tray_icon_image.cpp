@@ -56,8 +56,10 @@ class OnePictureIconEngine final : public QIconEngine {
 
 }  // namespace
 
+QIcon IconFromPicture(const QImage& picture) { return QIcon(new OnePictureIconEngine(QPixmap::fromImage(picture))); }
+
 bool IconFromBitmap(const QImage& bitmap, QIcon& icon, TColor maskColor) {
-  icon = QIcon(new OnePictureIconEngine(QPixmap::fromImage(TrayImageFromBitmap(bitmap, maskColor))));
+  icon = IconFromPicture(TrayImageFromBitmap(bitmap, maskColor));
   return true;
 }
 

@@ -17,6 +17,9 @@ constexpr int kMaxHintLength = 127;  // characters the notification area takes
 // (and every pixel the bitmap does not cover) fully transparent.
 QImage TrayImageFromBitmap(const QImage& bitmap, TColor maskColor);
 
+// An icon of `picture` as it is (a tray picture made above).
+QIcon IconFromPicture(const QImage& picture);
+
 // Fills `icon` with TrayImageFromBitmap; always succeeds.
 bool IconFromBitmap(const QImage& bitmap, QIcon& icon, TColor maskColor);
 

@@ -258,6 +258,29 @@ TEST_F(DesktopE2E, TrayIconClicksAndTrayHostRestart) {
   EXPECT_EQ(probe.WaitLine("click"), "click visible=0");
 }
 
+// The pointer resting on the icon shows the icon's tip (a tool-tip window of
+// the probe); moving it away takes the tip down again.
+TEST_F(DesktopE2E, TrayIconTipWhileThePointerRestsOnIt) {
+  StartProbe();
+  const auto icon = WaitForTrayIcon(5000);
+  ASSERT_TRUE(icon) << "the tray icon is not embedded in tint2";
+  const auto tipShown = [&] {
+    const QString windows = QString::fromStdString(
+        Run("xdotool", {"search", "--onlyvisible", "--classname", "kesto_desktop_probe"}));
+    for (const QString& window : windows.split('\n', Qt::SkipEmptyParts))
+      if (Run("xprop", {"-id", window.trimmed(), "_NET_WM_WINDOW_TYPE"}).find("_NET_WM_WINDOW_TYPE_TOOLTIP") !=
+          std::string::npos)
+        return true;
+    return false;
+  };
+  EXPECT_FALSE(tipShown());
+  Xdotool({"mousemove", QString::number(icon->x - 1), QString::number(icon->y)});
+  Xdotool({"mousemove", QString::number(icon->x), QString::number(icon->y)});
+  EXPECT_TRUE(TestDesktop::WaitFor(tipShown, 4000)) << "no tip over the icon";
+  Xdotool({"mousemove", "300", "200"});
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return !tipShown(); }, 4000)) << "the tip stayed";
+}
+
 TEST_F(DesktopE2E, DragToSevenSnapsOnlyWithTheDockerActive) {
   ProbeProcess& probe = StartProbe();
   // Where the window is on the screen, as the X server has it.

@@ -1,0 +1,85 @@
+#pragma once
+// XEmbedTrayWindow: the tray icon as a small X window of our own, which the
+// tray host embeds (the system-tray protocol over XEmbed) and which is drawn
+// with plain X requests. QSystemTrayIcon repaints its icon through Qt's
+// widget painting whenever it is given a new picture; the tray number gives
+// it one nearly every second, and that repaint cost about as much as the
+// rest of a refresh together. Here a new picture is a few image requests.
+//
+// The window has the tray's own background (ParentRelative) and only the
+// picture's opaque pixels are drawn over it. It docks when shown, again when
+// a tray host starts (the MANAGER announcement on the root window), and
+// hides itself when its tray host goes away. Mouse actions on it become tray
+// notifications (a second left press within the double-click time is a
+// double click); resting the pointer on it shows the tip.
+#include <QAbstractNativeEventFilter>
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <functional>
+#include <memory>
+
+#include "desktop/tray_mouse_source.h"
+
+namespace kesto {
+
+class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter {
+ public:
+  using Sink = std::function<void(TrayNotification)>;
+
+  // Nothing without an X connection (another platform; offscreen in tests).
+  static std::unique_ptr<XEmbedTrayWindow> Create(Sink sink);
+  ~XEmbedTrayWindow() override;
+  XEmbedTrayWindow(const XEmbedTrayWindow&) = delete;
+  XEmbedTrayWindow& operator=(const XEmbedTrayWindow&) = delete;
+
+  // Asks the tray host to embed the window (now, or once one appears).
+  void Show();
+  // Takes the window out of the tray.
+  void Hide();
+  // The picture to show, transparent where the tray shows through; it is
+  // scaled to the window's size with `mode`.
+  void SetPicture(const QImage& picture, Qt::TransformationMode mode);
+  void SetToolTip(const QString& tip);
+
+  int DoubleClickTime = 400;  // ms
+
+  // For tests: whether a tray host holds the window now.
+  bool Embedded() const { return embedded_; }
+
+ protected:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  XEmbedTrayWindow(xcb_connection_t* connection, Sink sink);
+  void RequestDock();
+  void Draw();
+  void Pressed(std::uint8_t button, xcb_timestamp_t time);
+  void Released(std::uint8_t button);
+
+  xcb_connection_t* connection_;
+  Sink sink_;
+  xcb_window_t root_;
+  xcb_window_t window_ = 0;
+  xcb_gcontext_t gc_ = 0;
+  xcb_window_t manager_ = 0;  // the tray host's window, while one is known
+  xcb_atom_t selection_, opcode_, manager_atom_;
+  bool shown_ = false;
+  bool embedded_ = false;
+  int width_ = 0, height_ = 0;
+  QImage picture_;
+  Qt::TransformationMode mode_ = Qt::FastTransformation;
+  QImage scaled_;  // picture_ at the window's size, once drawn
+  QString tip_;
+  QTimer tipTimer_;
+  QPoint pointer_;
+  xcb_timestamp_t lastLeftPress_ = 0;
+  bool lastLeftWasDouble_ = false;
+};
+
+}  // namespace kesto
