@@ -32,6 +32,14 @@ xcb_window_t SelectionOwner(xcb_connection_t* c, xcb_atom_t selection) {
   return owner;
 }
 
+// The tray selection of the screen whose root window is `root`.
+xcb_atom_t TraySelection(xcb_connection_t* c, xcb_window_t root) {
+  int screen = 0;
+  for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem > 0 && it.data->root != root; xcb_screen_next(&it))
+    ++screen;
+  return x11::Atom(("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str());
+}
+
 // Adds `mask` to the events this client already takes from `window`: the
 // client's mask on a window is one value, which Qt set on the root window.
 void AddEventMask(xcb_connection_t* c, xcb_window_t window, std::uint32_t mask) {
@@ -57,7 +65,7 @@ bool TakesPixelsAsTheyAre(xcb_connection_t* c) {
 // Whether the tray host asks for icons of another depth than the screen's
 // (an ARGB visual): the window's background could not be its parent's then.
 bool HostWantsAnotherDepth(xcb_connection_t* c, xcb_window_t root) {
-  const xcb_window_t owner = SelectionOwner(c, x11::Atom("_NET_SYSTEM_TRAY_S0"));
+  const xcb_window_t owner = SelectionOwner(c, TraySelection(c, root));
   if (owner == 0) return false;
   const xcb_atom_t visualAtom = x11::Atom("_NET_SYSTEM_TRAY_VISUAL");
   xcb_get_property_reply_t* reply =
@@ -88,10 +96,7 @@ std::unique_ptr<XEmbedTrayWindow> XEmbedTrayWindow::Create(Sink sink) {
 
 XEmbedTrayWindow::XEmbedTrayWindow(xcb_connection_t* connection, Sink sink)
     : connection_(connection), sink_(std::move(sink)), root_(x11::Root()) {
-  const xcb_setup_t* setup = xcb_get_setup(connection_);
-  int screen = 0;
-  for (auto it = xcb_setup_roots_iterator(setup); it.rem > 0 && it.data->root != root_; xcb_screen_next(&it)) ++screen;
-  selection_ = x11::Atom(("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str());
+  selection_ = TraySelection(connection_, root_);
   opcode_ = x11::Atom("_NET_SYSTEM_TRAY_OPCODE");
   manager_atom_ = x11::Atom("MANAGER");
   // A tray host that starts later announces itself on the root window.
