@@ -54,9 +54,10 @@ void TCoolTrayIcon::SetPicture(const QImage& picture) {
     SetIcon(IconFromPicture(picture));
     return;
   }
+  // Only the picture changed: the tip is left as the tray window has it.
   picture_ = picture;
   icon_ = QIcon();
-  RefreshIcon();
+  own_->SetPicture(picture_, Qt::FastTransformation);
 }
 
 void TCoolTrayIcon::SetIconVisible(bool visible) {

@@ -93,8 +93,6 @@ class TCoolTrayIcon : public QObject {
   std::string EffectiveHint() const;
   // Qt's tray icon (made when first asked for, where the own window is used).
   QSystemTrayIcon& Tray();
-  // The own tray window; null where QSystemTrayIcon is used.
-  XEmbedTrayWindow* OwnWindow() const { return own_.get(); }
   TSimpleTimer& ClickTimer() { return clickTimer_; }
 
   // Where the cursor is; replaceable so tests need no real pointer.

@@ -167,22 +167,22 @@ void XEmbedTrayWindow::Hide() {
 }
 
 void XEmbedTrayWindow::RequestDock() {
-  manager_ = SelectionOwner(connection_, selection_);
-  if (manager_ == 0) {
+  // Should the host go away, the window comes back to the root window and
+  // hides itself (see the reparent below).
+  const xcb_window_t manager = SelectionOwner(connection_, selection_);
+  if (manager == 0) {
     xcb_flush(connection_);
     return;  // docked when a tray host announces itself
   }
-  // Told when this host goes away, so the window is not left on the desktop.
-  AddEventMask(connection_, manager_, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
-  message.window = manager_;
+  message.window = manager;
   message.type = opcode_;
   message.data.data32[0] = XCB_CURRENT_TIME;
   message.data.data32[1] = kRequestDock;
   message.data.data32[2] = window_;
-  xcb_send_event(connection_, 0, manager_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+  xcb_send_event(connection_, 0, manager, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
   xcb_flush(connection_);
 }
 
@@ -284,11 +284,6 @@ bool XEmbedTrayWindow::nativeEventFilter(const QByteArray& eventType, void* mess
       if (!embedded_) xcb_unmap_window(connection_, window_);
       xcb_flush(connection_);
       return true;
-    }
-    case XCB_DESTROY_NOTIFY: {
-      const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-      if (manager_ != 0 && destroyed->window == manager_) manager_ = 0;
-      return false;
     }
     case XCB_CONFIGURE_NOTIFY: {
       const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);

@@ -49,9 +49,6 @@ class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter {
 
   int DoubleClickTime = 400;  // ms
 
-  // For tests: whether a tray host holds the window now.
-  bool Embedded() const { return embedded_; }
-
  protected:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -67,7 +64,6 @@ class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter {
   xcb_window_t root_;
   xcb_window_t window_ = 0;
   xcb_gcontext_t gc_ = 0;
-  xcb_window_t manager_ = 0;  // the tray host's window, while one is known
   xcb_atom_t selection_, opcode_, manager_atom_;
   bool shown_ = false;
   bool embedded_ = false;
