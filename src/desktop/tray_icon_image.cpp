@@ -28,6 +28,22 @@ QImage TrayImageFromBitmap(const QImage& bitmap, TColor maskColor) {
   return out;
 }
 
+void ScaleNearest(const QImage& picture, QSize size, QImage& into) {
+  const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+  if (source.isNull() || size.isEmpty()) {
+    into = QImage();
+    return;
+  }
+  if (into.size() != size || into.format() != QImage::Format_ARGB32) into = QImage(size, QImage::Format_ARGB32);
+  // The centre of a pixel x lies over the source pixel (2x + 1) * from / (2 * to).
+  const qint64 fromW = source.width(), fromH = source.height(), toW = size.width(), toH = size.height();
+  for (qint64 y = 0; y < toH; ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(int((2 * y + 1) * fromH / (2 * toH))));
+    auto* out = reinterpret_cast<QRgb*>(into.scanLine(int(y)));
+    for (qint64 x = 0; x < toW; ++x) out[x] = in[(2 * x + 1) * fromW / (2 * toW)];
+  }
+}
+
 namespace {
 
 // An icon that hands out its one picture as it is. Qt's own pixmap icon keeps

@@ -110,6 +110,7 @@ void TLineGraph::ResetGraph() {
   gridStep_ = 1;
   resetWidth_ = w;
   resetHeight_ = h;
+  scrollsOn_ = false;
 }
 
 void TLineGraph::Step() {
@@ -158,7 +159,14 @@ void TLineGraph::Step() {
   yLast_ = newY;
 
   // The control shows a copy; the next step detaches the graph picture from it.
-  SetPicture(graph_);
+  // Since the last step only the four newest columns changed (the previous
+  // segment among them); since a reset, everything.
+  if (scrollsOn_) {
+    SetScrolledPicture(graph_, 2, 4);
+  } else {
+    SetPicture(graph_);
+    scrollsOn_ = true;
+  }
   if (OnUpdate) OnUpdate(*this);
 }
 

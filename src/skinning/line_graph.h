@@ -82,6 +82,9 @@ class TLineGraph : public TPictureControl {
   // shown, so drawing into it copies nothing.
   QImage spare_;
   QTimer timer_;
+  // Whether the shown picture is the one the next step scrolls: not after a
+  // reset.
+  bool scrollsOn_ = false;
   std::int32_t yBeforeLast_ = 0;
   std::int32_t yLast_ = 0;
   std::int32_t baseY_ = 0;

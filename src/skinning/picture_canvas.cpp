@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "gfx/raster.h"
 
@@ -176,14 +177,33 @@ bool TPictureCanvas::Present(const std::vector<TPictureControl*>& due, const std
   parts.reserve(uncovered.size() + due.size());
   const QRect window = top->rect().translated(-origin);
   for (const QRect& area : uncovered) parts.push_back({area & window, controls_.end()});
-  for (const TPictureControl* control : due) {
+  // A control whose picture only scrolled is moved by the window system,
+  // which already has its pixels: only the new columns are drawn and sent.
+  QRegion scrolled;
+  for (TPictureControl* control : due) {
     if (!control->isVisible()) continue;
     const auto at = std::find(controls_.begin(), controls_.end(), control);
-    if (at != controls_.end()) parts.push_back({control->geometry() & window, at + 1});
+    if (at == controls_.end()) continue;
+    const QRect place = control->geometry();
+    QRect area = place & window;
+    const std::optional<TPictureControl::Scroll> scroll = control->TakeScroll();
+    if (scroll && area == place && Covers(*control, place) && scroll->fresh < place.width() &&
+        scroll->shift < place.width()) {
+      // The pixels that stay in the control move; those of the columns
+      // dropped at the left are written over.
+      const QRect inWindow = place.translated(origin);
+      const QRect kept = inWindow.adjusted(scroll->shift, 0, 0, 0);
+      if (scroll->shift == 0 || store->scroll(kept, -scroll->shift, 0)) {
+        if (scroll->shift != 0) scrolled += inWindow;
+        area.setLeft(place.right() + 1 - scroll->fresh);
+      }
+    }
+    parts.push_back({area, at + 1});
   }
   QRegion region;
-  for (const Part& part : parts) region += part.area.translated(origin);
-  if (region.isEmpty()) return true;  // nothing of them shows
+  for (const Part& part : parts)
+    if (!part.area.isEmpty()) region += part.area.translated(origin);
+  if (region.isEmpty() && scrolled.isEmpty()) return true;  // nothing of them shows
   store->beginPaint(region);
   QImage* buffer = WritableImage(store->paintDevice());
   if (buffer != nullptr)
@@ -191,7 +211,7 @@ bool TPictureCanvas::Present(const std::vector<TPictureControl*>& due, const std
       if (!part.area.isEmpty()) Compose(*buffer, part.area, origin, part.end);
   store->endPaint();
   if (buffer == nullptr) return false;
-  store->flush(region, top->windowHandle());
+  store->flush(region + scrolled, top->windowHandle());
   return true;
 }
 

@@ -4,6 +4,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <utility>
+
 #include "skinning/picture_canvas.h"
 
 namespace kesto {
@@ -48,6 +51,7 @@ void TPictureControl::SetPlace(const QRect& place) {
 }
 
 void TPictureControl::Repaint() {
+  scroll_.reset();
   if (!canvas_) {
     update();
   } else if (!isHidden()) {
@@ -62,6 +66,19 @@ void TPictureControl::SetPicture(const QImage& picture) {
   keyedStale_ = true;
   UpdateOpaque();
   Repaint();
+}
+
+void TPictureControl::SetScrolledPicture(const QImage& picture, int shift, int fresh) {
+  const std::optional<Scroll> before = scroll_;
+  const bool sameSize = picture.size() == picture_.size();
+  SetPicture(picture);
+  // Scrolled further than the picture is wide, every pixel is new.
+  if (!before || !sameSize || shift < 0 || fresh < 0 || shift >= picture.width() - before->shift) return;
+  scroll_ = Scroll{before->shift + shift, std::max(before->fresh + shift, fresh)};
+}
+
+std::optional<TPictureControl::Scroll> TPictureControl::TakeScroll() {
+  return std::exchange(scroll_, Scroll{});
 }
 
 void TPictureControl::SetTransparent(bool on) {
@@ -140,6 +157,8 @@ const QImage& TPictureControl::Shown() {
 }
 
 void TPictureControl::paintEvent(QPaintEvent* event) {
+  // Painted in part, the window no longer shows one picture scrolled.
+  if (scroll_ && scroll_->shift != 0) scroll_.reset();
   if (canvas_) {
     // While the window repaints, this control paints into the window's
     // buffer, shifted to its place there. Written straight into it, the

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "gfx/color.h"
 
@@ -31,6 +32,21 @@ class TPictureControl : public QWidget {
   // Shows `picture` (converted to RGB32); a null picture shows nothing.
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
+  // Shows `picture`: the one shown before, moved `shift` pixels to the left,
+  // with new pixels in its `fresh` rightmost columns only. On a canvas the
+  // window system then moves the pixels it already has, and is sent only the
+  // new ones.
+  void SetScrolledPicture(const QImage& picture, int shift, int fresh);
+
+  // How the picture changed since the canvas last showed this control: its
+  // pixels moved `shift` to the left, new ones in the `fresh` rightmost
+  // columns. Taken by the canvas as it shows the control; none when the
+  // picture changed otherwise.
+  struct Scroll {
+    int shift = 0;
+    int fresh = 0;
+  };
+  std::optional<Scroll> TakeScroll();
 
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool on);
@@ -81,6 +97,9 @@ class TPictureControl : public QWidget {
   bool transparent_ = false;
   TColor transparentColor_ = clFuchsia;
   QPointer<TPictureCanvas> canvas_;
+  // None until the canvas has shown this control, and after any change but
+  // a scroll.
+  std::optional<Scroll> scroll_;
 };
 
 }  // namespace kesto

@@ -1,10 +1,15 @@
 #include "skinning/line_graph.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "gfx/raster.h"
+#include "skinning/form_rgn.h"
 #include "skinning/pixel_helpers.h"
 
 namespace kesto {
@@ -155,6 +160,50 @@ TEST_F(GraphFixture, ResizedGraphStartsOverAtTheNextStep) {
   graph.resize(30, 12);
   graph.Step();
   EXPECT_EQ(graph.GraphBitmap().size(), QSize(30, 12));
+}
+
+// On the window's background, a step is shown by moving the pixels the window
+// already has and drawing the newest columns: whatever the line does, the
+// window shows the graph's picture after every step, also after a reset.
+TEST(LineGraphOnACanvas, TheWindowShowsEveryStep) {
+  for (const TStyle style : {TStyle::line, TStyle::area}) {
+    QWidget window;
+    window.resize(60, 40);
+    auto* background = new TFormRgn(&window);
+    background->setGeometry(0, 0, 60, 40);
+    background->SetPicture(gfx::NewBitmap(60, 40, RGBColor(90, 90, 90)));
+    auto* graph = new TLineGraph(&window);
+    graph->setGeometry(5, 6, 30, 20);
+    graph->Color = kBack;
+    graph->Gridcolor = kGrid;
+    graph->Linecolor = kLine;
+    graph->Style = style;
+    graph->SetGridsize(6);
+    graph->SetCanvas(background);
+    graph->SetActive(false);
+    graph->Loaded();
+    window.show();
+    const auto settle = [] {
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    };
+    settle();
+    const std::int32_t positions[] = {0, 100, 37, 38, 90, -20, 140, 50, 51, 3, 77, 12, 100, 0, 64, 65, 20};
+    int step = 0;
+    for (const std::int32_t position : positions) {
+      if (++step == 9) graph->SetBaseline(30);  // a reset: the next step shows a new picture
+      graph->Position = position;
+      graph->Step();
+      settle();
+      const QImage shown = QGuiApplication::primaryScreen()
+                               ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(shown.copy(graph->geometry()), graph->GraphBitmap())
+          << (style == TStyle::line ? "line" : "area") << ", step " << step << ", position " << position;
+    }
+  }
 }
 
 }  // namespace

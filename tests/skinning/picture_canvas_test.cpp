@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,14 @@ QImage Striped(int w, int h, TColor a, TColor b) {
   return picture;
 }
 
+// Colours that change from column to column, as a graph's do.
+QImage Slanted(int w, int h) {
+  QImage picture = gfx::NewBitmap(w, h, kNavy);
+  for (int y = 0; y < h; ++y)
+    for (int x = (y * 2) % 5; x < w; x += 5) gfx::FillRect(picture, x, y, x + 2, y + 1, RGBColor(40 * (x % 6), 255, 0));
+  return picture;
+}
+
 // A digit-like picture: a frame round a hole of the key colour.
 QImage Keyed(int w, int h, TColor ink) {
   QImage picture = gfx::NewBitmap(w, h, kKey);
@@ -39,6 +48,18 @@ QImage Keyed(int w, int h, TColor ink) {
   gfx::FillRect(picture, 0, 0, 1, h, ink);
   gfx::FillRect(picture, w - 1, 0, w, h, ink);
   return picture;
+}
+
+// `control`'s picture moved `shift` pixels to the left, with `fresh` new
+// columns of `ink` at the right (a graph's step), shown as such.
+void Scroll(TPictureControl& control, int shift, int fresh, TColor ink) {
+  const QImage& before = control.Picture();
+  QImage after = gfx::NewBitmap(before.width(), before.height(), ink);
+  if (shift < before.width())
+    gfx::CopyRect(after, 0, 0, before, shift, 0, before.width() - shift, before.height());
+  for (int y = 0; y < after.height(); y += 3)
+    gfx::FillRect(after, std::max(after.width() - fresh, 0), y, after.width(), y + 1, ink ^ 0xFFFFFFu);
+  control.SetScrolledPicture(after, shift, fresh);
 }
 
 // A window as a skin builds it: a background and, over it, a solid graph, a
@@ -98,6 +119,7 @@ TEST(PictureCanvas, ShowsWhatSelfPaintingControlsShow) {
       {"a new picture under the meter",
        [](Window& w) { w.graph->SetPicture(Striped(24, 12, clWhite, clBlue)); }},
       {"a new meter picture", [](Window& w) { w.meter->SetPicture(Keyed(14, 8, kAqua)); }},
+      {"the graph scrolled under the meter", [](Window& w) { Scroll(*w.graph, 2, 4, kPurple); }},
       {"the meter inside the graph", [](Window& w) { w.meter->move(8, 7); }},
       {"the graph hidden under the meter", [](Window& w) { w.graph->hide(); }},
       {"the graph shown under the meter", [](Window& w) { w.graph->show(); }},
@@ -105,6 +127,33 @@ TEST(PictureCanvas, ShowsWhatSelfPaintingControlsShow) {
       {"the graph moved under the meter", [](Window& w) { w.graph->move(3, 4); }},
       {"the meter moved", [](Window& w) { w.meter->move(30, 24); }},
       {"the meter grown", [](Window& w) { w.meter->resize(20, 8); }},
+      {"the graph given a picture of its size", [](Window& w) { w.graph->SetPicture(Slanted(28, 14)); }},
+      {"the graph scrolled", [](Window& w) { Scroll(*w.graph, 2, 4, kAqua); }},
+      {"the graph scrolled again", [](Window& w) { Scroll(*w.graph, 2, 4, kYellow); }},
+      {"the graph scrolled twice before it is shown",
+       [](Window& w) {
+         Scroll(*w.graph, 2, 4, kPurple);
+         Scroll(*w.graph, 3, 1, kGreen);
+       }},
+      {"the graph scrolled by its whole width", [](Window& w) { Scroll(*w.graph, 28, 2, kNavy); }},
+      {"the graph given a new picture, then scrolled",
+       [](Window& w) {
+         w.graph->SetPicture(Slanted(28, 14));
+         Scroll(*w.graph, 2, 2, kAqua);
+       }},
+      {"the graph scrolled while hidden",
+       [](Window& w) {
+         w.graph->hide();
+         Scroll(*w.graph, 2, 4, kPurple);
+         Scroll(*w.graph, 2, 4, kAqua);
+       }},
+      {"the graph shown after scrolling while hidden", [](Window& w) { w.graph->show(); }},
+      {"the graph scrolled after being shown", [](Window& w) { Scroll(*w.graph, 2, 4, kGreen); }},
+      {"the graph scrolled and painted by the window before it is shown",
+       [](Window& w) {
+         Scroll(*w.graph, 2, 4, kYellow);
+         w.graph->repaint();
+       }},
       {"the meter placed anew, smaller, over the background alone",
        [](Window& w) { w.meter->SetPlace(QRect(2, 30, 8, 8)); }},
       {"the meter placed over the graph", [](Window& w) { w.meter->SetPlace(QRect(6, 6, 14, 8)); }},
@@ -156,6 +205,25 @@ TEST(PictureCanvas, HeldChangesShowTogetherWhenTheLastHoldEnds) {
   EXPECT_EQ(drawn.Shown(), own.Buffer()) << "not shown when the hold ended";
   Window::Settle();
   EXPECT_EQ(drawn.Buffer(), own.Buffer());
+}
+
+// A control whose picture only scrolled has the window system move the pixels
+// it already has: only the new columns are drawn into the window's buffer.
+// Told so of a picture that changed everywhere, the window shows the old
+// pixels moved, and the new ones in the new columns alone.
+TEST(PictureCanvas, AScrolledPictureHasOnlyItsNewColumnsDrawn) {
+  Window drawn(true);
+  drawn.meter->move(40, 30);  // nothing lies over the graph
+  drawn.graph->SetPicture(Slanted(24, 12));
+  for (int step = 0; step < 3; ++step) {
+    const QImage before = drawn.Buffer();
+    drawn.graph->SetScrolledPicture(gfx::NewBitmap(24, 12, clRed), 2, 3);
+    QImage expected = before;
+    const QRect place = drawn.graph->geometry();  // the background lies at the window's corner
+    gfx::CopyRect(expected, place.x(), place.y(), before, place.x() + 2, place.y(), place.width() - 2, place.height());
+    gfx::FillRect(expected, place.right() - 2, place.top(), place.right() + 1, place.bottom() + 1, clRed);
+    EXPECT_EQ(drawn.Buffer(), expected) << "step " << step;
+  }
 }
 
 // A step may replace the skin: a hold outlives its canvas harmlessly.

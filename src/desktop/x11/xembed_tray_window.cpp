@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "desktop/tray_icon_image.h"
 #include "desktop/x11/x11_connection.h"
 
 namespace kesto {
@@ -163,6 +164,7 @@ void XEmbedTrayWindow::Hide() {
   window_ = 0;
   gc_ = 0;
   scaled_ = QImage();
+  scaledStale_ = true;
   xcb_flush(connection_);
 }
 
@@ -189,7 +191,7 @@ void XEmbedTrayWindow::RequestDock() {
 void XEmbedTrayWindow::SetPicture(const QImage& picture, Qt::TransformationMode mode) {
   picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32);
   mode_ = mode;
-  scaled_ = QImage();
+  scaledStale_ = true;
   Draw();
 }
 
@@ -207,9 +209,17 @@ void XEmbedTrayWindow::Draw() {
   }
   // The picture is square and fills the smaller side, centred.
   const int side = std::min(width_, height_);
-  if (scaled_.isNull())
-    scaled_ = picture_.size() == QSize(side, side) ? picture_
-                                                   : picture_.scaled(side, side, Qt::KeepAspectRatio, mode_);
+  if (scaledStale_) {
+    const QSize size = picture_.size().scaled(side, side, Qt::KeepAspectRatio);
+    if (size == picture_.size()) {
+      scaled_ = picture_;
+    } else if (mode_ == Qt::FastTransformation) {
+      ScaleNearest(picture_, size, scaled_);
+    } else {
+      scaled_ = picture_.scaled(size, Qt::IgnoreAspectRatio, mode_);
+    }
+    scaledStale_ = false;
+  }
   const int left = (width_ - scaled_.width()) / 2;
   const int top = (height_ - scaled_.height()) / 2;
   // Each run of opaque pixels of a row is one image request: the pixels
@@ -291,7 +301,7 @@ bool XEmbedTrayWindow::nativeEventFilter(const QByteArray& eventType, void* mess
       if (configure->width != width_ || configure->height != height_) {
         width_ = configure->width;
         height_ = configure->height;
-        scaled_ = QImage();
+        scaledStale_ = true;
       }
       return true;
     }

@@ -71,6 +71,7 @@ class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter {
   QImage picture_;
   Qt::TransformationMode mode_ = Qt::FastTransformation;
   QImage scaled_;  // picture_ at the window's size, once drawn
+  bool scaledStale_ = true;
   QString tip_;
   QTimer tipTimer_;
   QPoint pointer_;
