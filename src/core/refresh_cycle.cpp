@@ -28,22 +28,26 @@ void TMainForm::SystemProbeRefreshed() {
       network_.SampleNetwork();
     });
 
-  if (isVisible()) {
+  {
     // What the steps change is shown in one go when they are done, without a
-    // second turn of the event loop.
-    const TPictureCanvas::Hold hold(formRgn_);
-    try {
-      UpdateMeters();
-    } catch (...) {
-      // A meter that cannot be drawn is left as it was.
+    // second turn of the event loop; the tray number is drawn before that,
+    // and goes to the X server in the same write.
+    const bool shown = isVisible();
+    const TPictureCanvas::Hold hold(shown ? formRgn_ : nullptr);
+    if (shown) {
+      try {
+        UpdateMeters();
+      } catch (...) {
+        // A meter that cannot be drawn is left as it was.
+      }
+      RunCycleStep("UpdateBarsAndGraphs", [this] { UpdateBarsAndGraphs(); });
     }
-    RunCycleStep("UpdateBarsAndGraphs", [this] { UpdateBarsAndGraphs(); });
-  }
 
-  if (State.TrayInfo != 0) RunCycleStep("TrayNumber", [this] {
-      MakeTrayText();
-      DrawTrayNumber(State.TrayText);
-    });
+    if (State.TrayInfo != 0) RunCycleStep("TrayNumber", [this] {
+        MakeTrayText();
+        DrawTrayNumber(State.TrayText);
+      });
+  }
 
   RunCycleStep("AutomaticDefrag", [this] { CheckAutomaticDefrag(); });
 
