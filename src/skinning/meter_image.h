@@ -20,6 +20,9 @@ class TMeterImage : public TPictureControl {
   // The face into which the glyph row is composed; its background (and the
   // colour left out when shown) is the meter's transparent colour.
   QImage Face;
+  // The face of the draw before last, no longer shown: the next draw of the
+  // same width is composed into it, and needs no new picture.
+  QImage SpareFace;
   std::int32_t RightEdge = 0;    // above 0: right-aligned at this x
   std::int32_t CenterX = 0;      // above 0: centred at this x (wins over RightEdge)
   std::int32_t SuffixGlyph = 0;  // glyph index, 0 = none

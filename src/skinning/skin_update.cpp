@@ -1,6 +1,7 @@
 #include "skinning/skin_update.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gfx/raster.h"
 
@@ -59,7 +60,9 @@ void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* gl
   const int width = int(std::min(cells * cellW, kMaxMeterWidth));
 
   const TColor brush = meter.TransparentColor();
-  meter.Face = gfx::NewBitmap(width, int(cellH), brush);
+  std::swap(meter.Face, meter.SpareFace);
+  gfx::Resize(meter.Face, width, int(cellH));
+  gfx::FillRect(meter.Face, 0, 0, width, int(cellH), brush);
 
   for (std::int64_t j = 1; j <= cells; ++j) {
     const QImage* glyph = nullptr;
