@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kesto {
@@ -81,6 +83,71 @@ struct Digits {
   bool IsZero() const { return integer.empty() && fraction.find_first_not_of('0') == std::string::npos; }
 };
 
+__extension__ typedef unsigned __int128 Wide;  // NOLINT(modernize-use-using): __extension__ needs the typedef
+
+constexpr Wide PowerOfTen(int n) {
+  Wide p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+// `scaled` (below 10^18 times 10^decimals) as integer and fraction digits.
+Digits SplitScaled(std::uint64_t scaled, int decimals) {
+  Digits out;
+  const auto unit = static_cast<std::uint64_t>(PowerOfTen(decimals));
+  if (scaled / unit != 0) out.integer = std::to_string(scaled / unit);
+  if (decimals == 0) return out;
+  const std::string fraction = std::to_string(scaled % unit);
+  out.fraction.assign(std::size_t(decimals) - fraction.size(), '0');
+  out.fraction += fraction;
+  return out;
+}
+
+// The same rounding as below, in exact integer arithmetic, for the values
+// meters show: from 0.001 to 10^14, with up to four decimals. A double there
+// is m * 2^e with e >= -62, so |value| * 10^22 is m * 5^22 (below 2^105)
+// shifted by at most 62 places: its integer part fits in 128 bits and holds
+// every digit that matters. Formatting with the general conversion below
+// reads large tables, which cost more than the whole refresh once the cache
+// has forgotten them.
+std::optional<Digits> RoundToDecimalsExactly(double magnitude, int decimals) {
+  constexpr int kScale = 22;
+  if (!(magnitude >= 1e-3 && magnitude < 1e14) || decimals < 0 || decimals > 4) return std::nullopt;
+  int exponent = 0;
+  const double mantissa = std::frexp(magnitude, &exponent);  // magnitude = mantissa * 2^exponent
+  const auto m = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+  const int shift = exponent - 53 + kScale;  // magnitude * 10^22 = m * 5^22 * 2^shift
+  const Wide product = Wide{m} * static_cast<Wide>(PowerOfTen(kScale) >> kScale);
+  Wide whole = 0;
+  bool beyond = false;  // a nonzero remainder below the integer part
+  if (shift >= 0) {
+    whole = product << shift;
+  } else {
+    whole = product >> -shift;
+    beyond = (product & ((Wide{1} << -shift) - 1)) != 0;
+  }
+  // 18 significant digits, correctly rounded, ties to even.
+  int digits = 0;
+  for (Wide w = whole; w != 0; w /= 10) ++digits;
+  const int cut = digits - 18;  // at least 2: whole is 10^19 or more
+  const Wide unit = PowerOfTen(cut);
+  Wide kept = whole / unit;
+  const Wide rest = whole % unit;
+  const Wide half = unit / 2;
+  if (rest > half || (rest == half && (beyond || (kept & 1) != 0))) ++kept;
+  // Then halves away from zero at the last decimal, judged by the first
+  // digit dropped, as below.
+  const int dropped = kScale - decimals - cut;
+  Wide scaled = 0;
+  if (dropped <= 0) {
+    scaled = kept * PowerOfTen(-dropped);
+  } else {
+    scaled = kept / PowerOfTen(dropped);
+    if ((kept / PowerOfTen(dropped - 1)) % 10 >= 5) ++scaled;
+  }
+  return SplitScaled(static_cast<std::uint64_t>(scaled), decimals);
+}
+
 Digits RoundToDecimals(double value, int decimals) {
   // A whole number below 2^53 is exact in binary and in its digits: no
   // rounding can change it. Percentages and counts, most meters' values, take
@@ -92,6 +159,7 @@ Digits RoundToDecimals(double value, int decimals) {
     out.fraction.assign(static_cast<std::size_t>(std::max(decimals, 0)), '0');
     return out;
   }
+  if (std::optional<Digits> exact = RoundToDecimalsExactly(magnitude, decimals)) return std::move(*exact);
   // 18 significant digits, correctly rounded: the same text as printf's
   // "%.17e" without the cost of the locale-aware printf machinery.
   char buffer[64];
