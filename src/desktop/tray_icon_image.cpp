@@ -35,12 +35,15 @@ void ScaleNearest(const QImage& picture, QSize size, QImage& into) {
     return;
   }
   if (into.size() != size || into.format() != QImage::Format_ARGB32) into = QImage(size, QImage::Format_ARGB32);
-  // The centre of a pixel x lies over the source pixel (2x + 1) * from / (2 * to).
+  // The centre of a pixel x lies at (2x + 1) * from / (2 * to) in the picture;
+  // a centre on the border between two pixels takes the one before it, as
+  // Qt's fast scaling does.
   const qint64 fromW = source.width(), fromH = source.height(), toW = size.width(), toH = size.height();
+  const auto under = [](qint64 at, qint64 from, qint64 to) { return ((2 * at + 1) * from - 1) / (2 * to); };
   for (qint64 y = 0; y < toH; ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(int((2 * y + 1) * fromH / (2 * toH))));
+    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(int(under(y, fromH, toH))));
     auto* out = reinterpret_cast<QRgb*>(into.scanLine(int(y)));
-    for (qint64 x = 0; x < toW; ++x) out[x] = in[(2 * x + 1) * fromW / (2 * toW)];
+    for (qint64 x = 0; x < toW; ++x) out[x] = in[under(x, fromW, toW)];
   }
 }
 

@@ -17,11 +17,11 @@ constexpr int kMaxHintLength = 127;  // characters the notification area takes
 // (and every pixel the bitmap does not cover) fully transparent.
 QImage TrayImageFromBitmap(const QImage& bitmap, TColor maskColor);
 
-// `picture` scaled to `size` without smoothing: each pixel is the picture's
-// pixel under its centre (at whole multiples, the blocks Qt's fast scaling
-// makes). Drawn into `into`, whose memory is used again when it has that size
-// already: the tray number is scaled to the tray's size every refresh, and Qt
-// sets up a painter for each scaling.
+// `picture` scaled to `size` as Qt's fast transformation scales it: each
+// pixel is the picture's pixel under its centre. Drawn into `into`, whose
+// memory is used again when it has that size already: the tray number is
+// scaled to the tray's size every refresh, and Qt sets up a painter for each
+// scaling.
 void ScaleNearest(const QImage& picture, QSize size, QImage& into);
 
 // An icon of `picture` as it is (a tray picture made above).

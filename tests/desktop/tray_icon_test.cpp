@@ -205,56 +205,26 @@ TEST(TrayIconImage, OnlyTheTopLeft16x16AreUsed) {
   EXPECT_EQ(qAlpha(image.pixel(8, 0)), 0);  // not covered by the bitmap
 }
 
-// The tray number is scaled to the tray's size by hand. Each pixel takes the
-// source pixel under its centre: at whole multiples every source pixel
-// becomes a block, as Qt's fast scaling makes it; otherwise every source row
-// and column is used (growing) or none twice (shrinking), in order, spread
-// evenly. The memory of a picture of the same size is used again.
-TEST(TrayIconImage, ScaledToTheTraysSizeByTakingTheNearestPixel) {
+// The tray number is scaled to the tray's size by hand: pixel for pixel what
+// Qt's fast scaling gives, for the sizes trays use, up and down, square or
+// not; the memory of a picture of the same size is used again.
+TEST(TrayIconImage, ScaledNearestAsQtScalesFast) {
   QImage picture(16, 16, QImage::Format_ARGB32);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) picture.setPixel(x, y, qRgba(x, y, 7, (x + y) % 3 ? 255 : 0));
+    for (int x = 0; x < 16; ++x) picture.setPixel(x, y, qRgba(x * 16, y * 16, 7, (x + y) % 3 ? 255 : 0));
   QImage kept;
-  for (const QSize size : {QSize(32, 32), QSize(48, 48)}) {
+  for (const QSize size : {QSize(22, 22), QSize(24, 24), QSize(20, 20), QSize(32, 32), QSize(12, 12), QSize(16, 16),
+                           QSize(17, 17), QSize(48, 48), QSize(1, 1), QSize(24, 18), QSize(9, 30), QSize(64, 64),
+                           QSize(26, 26), QSize(30, 30)}) {
     ScaleNearest(picture, size, kept);
     // Compared premultiplied: Qt keeps no colour where a pixel is transparent.
     EXPECT_EQ(kept.convertToFormat(QImage::Format_ARGB32_Premultiplied),
               picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                   .convertToFormat(QImage::Format_ARGB32_Premultiplied))
-        << size.width();
-  }
-  for (const QSize size : {QSize(17, 17), QSize(20, 20), QSize(22, 22), QSize(24, 18), QSize(12, 12), QSize(9, 30)}) {
-    ScaleNearest(picture, size, kept);
-    ASSERT_EQ(kept.size(), size);
-    // The source column of each pixel of the top row, the source row of
-    // each pixel of the left column.
-    for (const bool across : {true, false}) {
-      const int n = across ? size.width() : size.height();
-      std::vector<int> used;
-      for (int i = 0; i < n; ++i) {
-        const QRgb p = kept.pixel(across ? i : 0, across ? 0 : i);
-        used.push_back(across ? qRed(p) : qGreen(p));
-      }
-      const std::string what = std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-                               (across ? ", columns" : ", rows");
-      std::vector<int> times(16, 0);
-      for (std::size_t i = 0; i < used.size(); ++i) {
-        if (i > 0) {
-          EXPECT_LE(used[i - 1], used[i]) << what;
-        }
-        ++times[std::size_t(used[i])];
-      }
-      const auto [fewest, most] = std::minmax_element(times.begin(), times.end());
-      if (n >= 16) {
-        EXPECT_EQ(*fewest, n / 16) << what;
-        EXPECT_LE(*most, n / 16 + 1) << what;
-      } else {
-        EXPECT_LE(*most, 1) << what;
-      }
-    }
+        << size.width() << " x " << size.height();
   }
   const uchar* memory = kept.constBits();
-  ScaleNearest(picture, QSize(9, 30), kept);
+  ScaleNearest(picture, QSize(30, 30), kept);
   EXPECT_EQ(kept.constBits(), memory);
   ScaleNearest(picture, QSize(0, 0), kept);
   EXPECT_TRUE(kept.isNull());
