@@ -170,17 +170,20 @@ awk -v s="$MEASURE" -v r="$ROUNDS" '
 
 if [ -s "$RUN/windows" ]; then
   # Medians of the windows: each peer's CPU, and the ratio within a window.
-  sort -n -k2 "$RUN/windows" | awk '{ v[NR] = $2 } END { printf "kestomon median of %d windows of %d s: %.4f %%\n", NR, '"${WINDOW:-10}"', v[int((NR + 1) / 2)] }'
-  sort -n -k3 "$RUN/windows" | awk '{ v[NR] = $3 } END { printf "conky    median of %d windows: %.4f %%\n", NR, v[int((NR + 1) / 2)] }'
-  sort -n -k4 "$RUN/windows" | awk '{ v[NR] = $4 } END { printf "floor (wake + /proc reads) median: %.4f %%\n", v[int((NR + 1) / 2)] }'
+  median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+  column() { awk -v c="$1" '{ print $c }' "$RUN/windows"; }
+  ratio() { awk -v a="$1" -v b="$2" '$b > 0 { print $a / $b }' "$RUN/windows"; }
+  printf "kestomon median of %d windows of %d s: %.4f %%\n" "$(wc -l <"$RUN/windows")" "${WINDOW:-10}" "$(column 2 | median)"
+  printf "conky    median of %d windows: %.4f %%\n" "$(wc -l <"$RUN/windows")" "$(column 3 | median)"
+  printf "floor (wake + /proc reads) median: %.4f %%\n" "$(column 4 | median)"
   if [ -s "$RUN/qt_rss" ]; then
-    sort -n -k5 "$RUN/windows" | awk '{ v[NR] = $5 } END { printf "minimal Qt gadget median: %.4f %%\n", v[int((NR + 1) / 2)] }'
+    printf "minimal Qt gadget median: %.4f %%\n" "$(column 5 | median)"
     awk '{ printf "minimal Qt gadget VmRSS_MB %.1f\n", $2 / 1024 }' "$RUN/qt_rss"
-    awk '$5 > 0 { print $2 / $5 }' "$RUN/windows" | sort -n |
-      awk '{ v[NR] = $1 } END { if (NR) printf "ratio kestomon/minimal Qt gadget, median of the windows %.3f\n", v[int((NR + 1) / 2)] }'
+    qt=$(ratio 2 5 | median)
+    if [ -n "$qt" ]; then printf "ratio kestomon/minimal Qt gadget, median of the windows %.3f\n" "$qt"; fi
   fi
-  awk '$3 > 0 { print $2 / $3 }' "$RUN/windows" | sort -n |
-    awk '{ v[NR] = $1 } END { if (NR) printf "ratio kestomon/conky, median of the windows %.3f\n", v[int((NR + 1) / 2)] }'
+  conky_ratio=$(ratio 2 3 | median)
+  if [ -n "$conky_ratio" ]; then printf "ratio kestomon/conky, median of the windows %.3f\n" "$conky_ratio"; fi
 fi
 
 if [ "$CONKY_INSTRUCTIONS" = 1 ] && command -v valgrind >/dev/null; then

@@ -1,9 +1,5 @@
 #include "skinning/line_graph.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -183,24 +179,15 @@ TEST(LineGraphOnACanvas, TheWindowShowsEveryStep) {
     graph->SetActive(false);
     graph->Loaded();
     window.show();
-    const auto settle = [] {
-      QCoreApplication::processEvents();
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-    };
-    settle();
+    test::Settle();
     const std::int32_t positions[] = {0, 100, 37, 38, 90, -20, 140, 50, 51, 3, 77, 12, 100, 0, 64, 65, 20};
     int step = 0;
     for (const std::int32_t position : positions) {
       if (++step == 9) graph->SetBaseline(30);  // a reset: the next step shows a new picture
       graph->Position = position;
       graph->Step();
-      settle();
-      const QImage shown = QGuiApplication::primaryScreen()
-                               ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
-                               .toImage()
-                               .convertToFormat(QImage::Format_RGB32);
-      EXPECT_EQ(shown.copy(graph->geometry()), graph->GraphBitmap())
+      test::Settle();
+      EXPECT_EQ(test::Shown(window).copy(graph->geometry()), graph->GraphBitmap())
           << (style == TStyle::line ? "line" : "area") << ", step " << step << ", position " << position;
     }
   }

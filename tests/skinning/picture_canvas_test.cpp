@@ -3,8 +3,6 @@
 // through the same changes, and compared pixel for pixel, both as a grab
 // (painted through a painter) and as the window's buffer holds it (written
 // straight into it).
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 
 #include "gfx/raster.h"
 #include "skinning/form_rgn.h"
+#include "skinning/pixel_helpers.h"
 
 namespace kesto {
 namespace {
@@ -91,23 +90,14 @@ struct Window {
     Settle();
   }
 
-  static void Settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
+  static void Settle() { test::Settle(); }
   QImage Grabbed() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
   QImage Buffer() {
     Settle();
     return Shown();
   }
   // The window's buffer as it is, with no event handled first.
-  QImage Shown() {
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  }
+  QImage Shown() { return test::Shown(window); }
 };
 
 TEST(PictureCanvas, ShowsWhatSelfPaintingControlsShow) {

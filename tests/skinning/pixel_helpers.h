@@ -1,7 +1,11 @@
 #pragma once
 // Small pictures written as rows of characters, and pixel readers, for the
 // skin widget tests.
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
+#include <QWidget>
 
 #include <initializer_list>
 #include <map>
@@ -58,6 +62,21 @@ inline std::set<int> Union(std::initializer_list<std::set<int>> parts) {
   std::set<int> s;
   for (const auto& p : parts) s.insert(p.begin(), p.end());
   return s;
+}
+
+// Lets the posted events, the repaints among them, run.
+inline void Settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+// What the window's buffer holds now, with no event handled first.
+inline QImage Shown(const QWidget& window) {
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace kesto::test

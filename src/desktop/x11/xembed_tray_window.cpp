@@ -33,11 +33,21 @@ xcb_window_t SelectionOwner(xcb_connection_t* c, xcb_atom_t selection) {
   return owner;
 }
 
+// The screen whose root window is `root`, and its number; null when none is.
+const xcb_screen_t* ScreenOf(xcb_connection_t* c, xcb_window_t root, int* number = nullptr) {
+  int n = 0;
+  for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem > 0; xcb_screen_next(&it), ++n) {
+    if (it.data->root != root) continue;
+    if (number != nullptr) *number = n;
+    return it.data;
+  }
+  return nullptr;
+}
+
 // The tray selection of the screen whose root window is `root`.
 xcb_atom_t TraySelection(xcb_connection_t* c, xcb_window_t root) {
   int screen = 0;
-  for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem > 0 && it.data->root != root; xcb_screen_next(&it))
-    ++screen;
+  ScreenOf(c, root, &screen);
   return x11::Atom(("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str());
 }
 
@@ -65,8 +75,8 @@ bool TakesPixelsAsTheyAre(xcb_connection_t* c) {
 
 // Whether the tray host asks for icons of another depth than the screen's
 // (an ARGB visual): the window's background could not be its parent's then.
-bool HostWantsAnotherDepth(xcb_connection_t* c, xcb_window_t root) {
-  const xcb_window_t owner = SelectionOwner(c, TraySelection(c, root));
+bool HostWantsAnotherDepth(xcb_connection_t* c, xcb_window_t root, xcb_atom_t selection) {
+  const xcb_window_t owner = SelectionOwner(c, selection);
   if (owner == 0) return false;
   const xcb_atom_t visualAtom = x11::Atom("_NET_SYSTEM_TRAY_VISUAL");
   xcb_get_property_reply_t* reply =
@@ -76,13 +86,11 @@ bool HostWantsAnotherDepth(xcb_connection_t* c, xcb_window_t root) {
   if (reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
     visual = *static_cast<const xcb_visualid_t*>(xcb_get_property_value(reply));
   std::free(reply);
-  if (visual == 0) return false;
-  for (auto screen = xcb_setup_roots_iterator(xcb_get_setup(c)); screen.rem > 0; xcb_screen_next(&screen)) {
-    if (screen.data->root != root) continue;
-    for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem > 0; xcb_depth_next(&depth))
-      for (auto v = xcb_depth_visuals_iterator(depth.data); v.rem > 0; xcb_visualtype_next(&v))
-        if (v.data->visual_id == visual) return depth.data->depth != screen.data->root_depth;
-  }
+  const xcb_screen_t* screen = ScreenOf(c, root);
+  if (visual == 0 || screen == nullptr) return false;
+  for (auto depth = xcb_screen_allowed_depths_iterator(screen); depth.rem > 0; xcb_depth_next(&depth))
+    for (auto v = xcb_depth_visuals_iterator(depth.data); v.rem > 0; xcb_visualtype_next(&v))
+      if (v.data->visual_id == visual) return depth.data->depth != screen->root_depth;
   return false;
 }
 
@@ -90,14 +98,16 @@ bool HostWantsAnotherDepth(xcb_connection_t* c, xcb_window_t root) {
 
 std::unique_ptr<XEmbedTrayWindow> XEmbedTrayWindow::Create(Sink sink) {
   xcb_connection_t* connection = x11::Connection();
-  if (connection == nullptr || !TakesPixelsAsTheyAre(connection) || HostWantsAnotherDepth(connection, x11::Root()))
-    return nullptr;
-  return std::unique_ptr<XEmbedTrayWindow>(new XEmbedTrayWindow(connection, std::move(sink)));
+  if (connection == nullptr || !TakesPixelsAsTheyAre(connection)) return nullptr;
+  const xcb_window_t root = x11::Root();
+  const xcb_atom_t selection = TraySelection(connection, root);
+  if (HostWantsAnotherDepth(connection, root, selection)) return nullptr;
+  return std::unique_ptr<XEmbedTrayWindow>(new XEmbedTrayWindow(connection, root, selection, std::move(sink)));
 }
 
-XEmbedTrayWindow::XEmbedTrayWindow(xcb_connection_t* connection, Sink sink)
-    : connection_(connection), sink_(std::move(sink)), root_(x11::Root()) {
-  selection_ = TraySelection(connection_, root_);
+XEmbedTrayWindow::XEmbedTrayWindow(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t selection, Sink sink)
+    : connection_(connection), sink_(std::move(sink)), root_(root), selection_(selection) {
+  if (const xcb_screen_t* screen = ScreenOf(connection_, root_)) depth_ = screen->root_depth;
   opcode_ = x11::Atom("_NET_SYSTEM_TRAY_OPCODE");
   manager_atom_ = x11::Atom("MANAGER");
   // A tray host that starts later announces itself on the root window.
@@ -225,7 +235,6 @@ void XEmbedTrayWindow::Draw() {
   const int top = (height_ - scaled_.height()) / 2;
   // Each run of opaque pixels of a row is one image request: the pixels
   // beside it keep the tray's background.
-  const std::uint8_t depth = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root_depth;
   for (int y = 0; y < scaled_.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(scaled_.constScanLine(y));
     for (int x = 0; x < scaled_.width();) {
@@ -236,7 +245,7 @@ void XEmbedTrayWindow::Draw() {
       const int start = x;
       while (x < scaled_.width() && qAlpha(row[x]) >= 128) ++x;
       xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, std::uint16_t(x - start), 1,
-                    std::int16_t(left + start), std::int16_t(top + y), 0, depth, std::uint32_t((x - start) * 4),
+                    std::int16_t(left + start), std::int16_t(top + y), 0, depth_, std::uint32_t((x - start) * 4),
                     reinterpret_cast<const std::uint8_t*>(row + start));
     }
   }

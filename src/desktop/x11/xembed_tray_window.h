@@ -53,7 +53,7 @@ class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
-  XEmbedTrayWindow(xcb_connection_t* connection, Sink sink);
+  XEmbedTrayWindow(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t selection, Sink sink);
   void RequestDock();
   void Draw();
   void Pressed(std::uint8_t button, xcb_timestamp_t time);
@@ -62,9 +62,11 @@ class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter {
   xcb_connection_t* connection_;
   Sink sink_;
   xcb_window_t root_;
+  xcb_atom_t selection_;  // the tray selection of root_'s screen
+  xcb_atom_t opcode_, manager_atom_;
+  std::uint8_t depth_ = 24;  // of root_'s screen, the depth the pictures are sent in
   xcb_window_t window_ = 0;
   xcb_gcontext_t gc_ = 0;
-  xcb_atom_t selection_, opcode_, manager_atom_;
   bool shown_ = false;
   bool embedded_ = false;
   int width_ = 0, height_ = 0;
