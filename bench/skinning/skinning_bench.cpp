@@ -84,11 +84,11 @@ void BM_RefreshBusyWindow(benchmark::State& state) {
 BENCHMARK(BM_RefreshBusyWindow);
 
 void BM_DrawTrayNumber(benchmark::State& state) {
-  int sink = 0;
+  QImage picture;
   for (auto _ : state) {
-    DrawTrayNumber("12.34", clBlue, [&](const QImage& picture) { sink += picture.width(); });
+    RenderTrayNumber("12.34", clBlue, picture);
+    benchmark::DoNotOptimize(picture.constBits());
   }
-  benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_DrawTrayNumber);
 

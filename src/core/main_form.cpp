@@ -11,6 +11,7 @@
 #include "core/skin_folders.h"
 #include "desktop/tray_icon_image.h"
 #include "desktop/x11/x11_connection.h"
+#include "gfx/raster.h"
 #include "dialogs/about_form.h"
 #include "dialogs/set_form.h"
 #include "core/settings_file.h"
@@ -65,8 +66,12 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   OnTrayImage = [this](const QImage& picture) {
     // The same number again needs no new icon (and no work for the tray).
     if (picture == shownTrayPicture_) return;
-    shownTrayPicture_ = picture;
-    trayIcon_->SetPicture(TrayImageFromBitmap(picture, clFuchsia));
+    // Copied into pictures kept from the last time: the number changes with
+    // nearly every refresh.
+    gfx::Resize(shownTrayPicture_, picture.width(), picture.height());
+    gfx::Draw(shownTrayPicture_, 0, 0, picture);
+    TrayImageFromBitmap(picture, clFuchsia, trayPicture_);
+    trayIcon_->TakePicture(trayPicture_);
   };
   transForm_.AfterApply = [](QWidget&) { x11::Flush(); };  // the opacity change waits in a buffer otherwise
   drag_ = new TWindowDrag(this);

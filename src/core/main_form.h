@@ -86,8 +86,6 @@ class TMainForm : public QWidget {
   // The loaded skin's widgets, in creation order, and its glyph list.
   TSkinWidgets Widgets;
   std::unique_ptr<TGlyphList> GlyphList;
-  // The last picture made for the tray icon (the tray number or the cleared icon).
-  const QImage& TrayImage() const { return trayImage_; }
   // Shows the tray picture; the tray icon sets it (nothing until it exists).
   std::function<void(const QImage& picture)> OnTrayImage;
   TrayMenu& Menu() { return menu_; }
@@ -198,8 +196,9 @@ class TMainForm : public QWidget {
   std::shared_ptr<WallClock> wallClock_;
   TFormRgn* formRgn_ = nullptr;  // the background, a child filling the window
   TTransparentSkin transForm_{this};
-  QImage trayImage_;
-  QImage shownTrayPicture_;  // the picture the tray icon shows now; null for the program's icon
+  QImage trayNumber_;        // the tray number's picture, drawn anew into its memory
+  QImage shownTrayPicture_;  // a copy of the picture the tray icon shows now; null for the program's icon
+  QImage trayPicture_;       // the tray's picture before the one it shows now, to be drawn into again
   std::optional<std::pair<std::string, TColor>> trayNumberShown_;  // the number drawn last, and its colour
   QIcon applicationIcon_;  // drawn once, on first use
   TIconHide* iconHide_ = nullptr;

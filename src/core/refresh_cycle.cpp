@@ -30,8 +30,7 @@ void TMainForm::SystemProbeRefreshed() {
 
   {
     // What the steps change is shown in one go when they are done, without a
-    // second turn of the event loop; the tray number is drawn before that,
-    // and goes to the X server in the same write.
+    // second turn of the event loop.
     const bool shown = isVisible();
     const TPictureCanvas::Hold hold(shown ? formRgn_ : nullptr);
     if (shown) {
@@ -108,7 +107,8 @@ void TMainForm::DrawTrayNumber(const std::string& text) {
   Note("DrawTrayNumber");
   // The same number in the same colour is already in the tray.
   if (trayNumberShown_ && trayNumberShown_->first == text && trayNumberShown_->second == State.NumColor) return;
-  kesto::DrawTrayNumber(text, State.NumColor, [this](const QImage& picture) { ShowTrayImage(picture); });
+  RenderTrayNumber(text, State.NumColor, trayNumber_);
+  ShowTrayImage(trayNumber_);
   trayNumberShown_.emplace(text, State.NumColor);
 }
 
@@ -121,7 +121,6 @@ void TMainForm::ClearTrayIcon() {
 }
 
 void TMainForm::ShowTrayImage(const QImage& picture) {
-  trayImage_ = picture;
   if (OnTrayImage) OnTrayImage(picture);
 }
 

@@ -49,13 +49,15 @@ void TCoolTrayIcon::SetIcon(const QIcon& icon) {
   RefreshIcon();
 }
 
-void TCoolTrayIcon::SetPicture(const QImage& picture) {
+void TCoolTrayIcon::TakePicture(QImage& picture) {
   if (!own_) {
     SetIcon(IconFromPicture(picture));
     return;
   }
   // Only the picture changed: the tip is left as the tray window has it.
-  picture_ = picture;
+  // The tray window lets go of the old picture, which only the caller then
+  // holds.
+  picture_.swap(picture);
   icon_ = QIcon();
   own_->SetPicture(picture_, Qt::FastTransformation);
 }

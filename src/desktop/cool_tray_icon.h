@@ -55,10 +55,12 @@ class TCoolTrayIcon : public QObject {
   const QIcon& Icon() const { return icon_; }
   // Copies the picture and refreshes the tray; a null icon shows a blank one.
   void SetIcon(const QIcon& icon);
-  // The same for a 16 x 16 picture, transparent where the tray shows
-  // through, scaled to the tray's size pixel by pixel: what a picture
-  // drawn every refresh takes, without an icon made of it each time.
-  void SetPicture(const QImage& picture);
+  // Shows a 16 x 16 picture, transparent where the tray shows through,
+  // scaled to the tray's size pixel by pixel: what a picture drawn every
+  // refresh takes, without an icon made of it each time. `picture` gets back
+  // the picture shown before (or a null one), for the next to be drawn into:
+  // no new picture is made each refresh.
+  void TakePicture(QImage& picture);
   bool IconVisible() const { return iconVisible_; }
   void SetIconVisible(bool visible);
   const std::string& Hint() const { return hint_; }

@@ -10,9 +10,16 @@
 namespace kesto {
 
 QImage TrayImageFromBitmap(const QImage& bitmap, TColor maskColor) {
-  QImage out(kTrayIconSize, kTrayIconSize, QImage::Format_ARGB32);
+  QImage out;
+  TrayImageFromBitmap(bitmap, maskColor, out);
+  return out;
+}
+
+void TrayImageFromBitmap(const QImage& bitmap, TColor maskColor, QImage& out) {
+  if (out.size() != QSize(kTrayIconSize, kTrayIconSize) || out.format() != QImage::Format_ARGB32)
+    out = QImage(kTrayIconSize, kTrayIconSize, QImage::Format_ARGB32);
   out.fill(Qt::transparent);
-  if (bitmap.isNull()) return out;
+  if (bitmap.isNull()) return;
   const QImage source = bitmap.convertToFormat(QImage::Format_RGB32);
   const QRgb key = ToQRgb(maskColor) & RGB_MASK;
   const int w = std::min(kTrayIconSize, source.width());
@@ -25,7 +32,6 @@ QImage TrayImageFromBitmap(const QImage& bitmap, TColor maskColor) {
       if (rgb != key) line[x] = rgb | 0xFF000000u;
     }
   }
-  return out;
 }
 
 void ScaleNearest(const QImage& picture, QSize size, QImage& into) {

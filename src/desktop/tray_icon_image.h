@@ -16,6 +16,9 @@ constexpr int kMaxHintLength = 127;  // characters the notification area takes
 // The top-left 16 x 16 pixels of `bitmap` with every pixel of `maskColor`
 // (and every pixel the bitmap does not cover) fully transparent.
 QImage TrayImageFromBitmap(const QImage& bitmap, TColor maskColor);
+// The same made in `out`, whose memory is used again when it is such a
+// picture of its own already.
+void TrayImageFromBitmap(const QImage& bitmap, TColor maskColor, QImage& out);
 
 // `picture` scaled to `size` as Qt's fast transformation scales it: each
 // pixel is the picture's pixel under its centre. Drawn into `into`, whose

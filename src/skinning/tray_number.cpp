@@ -84,8 +84,9 @@ std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues
   }
 }
 
-QImage RenderTrayNumber(const std::string& text, TColor numColor) {
-  QImage image = gfx::NewBitmap(kTrayIconSize, kTrayIconSize, clFuchsia);
+void RenderTrayNumber(const std::string& text, TColor numColor, QImage& image) {
+  gfx::Resize(image, kTrayIconSize, kTrayIconSize);
+  gfx::FillRect(image, 0, 0, kTrayIconSize, kTrayIconSize, clFuchsia);
   const std::vector<std::string> chars = Characters(text);
   // A point takes no cell of its own; however many there are, one is discounted.
   std::int64_t n = std::int64_t(chars.size());
@@ -104,13 +105,12 @@ QImage RenderTrayNumber(const std::string& text, TColor numColor) {
     }
     x += advance;
   }
-  return image;
 }
 
-void DrawTrayNumber(const std::string& text, TColor numColor,
-                    const std::function<void(const QImage& picture)>& handOver) {
-  const QImage picture = RenderTrayNumber(text, numColor);
-  if (handOver) handOver(picture);
+QImage RenderTrayNumber(const std::string& text, TColor numColor) {
+  QImage image;
+  RenderTrayNumber(text, numColor, image);
+  return image;
 }
 
 }  // namespace kesto

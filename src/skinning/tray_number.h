@@ -4,7 +4,6 @@
 #include <QImage>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,10 +21,9 @@ std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues
 // The 16 x 16 picture of `text`: digits in `numColor` on clFuchsia, which the
 // tray icon takes as its transparent colour.
 QImage RenderTrayNumber(const std::string& text, TColor numColor);
-
-// Draws `text` and hands the finished picture to `handOver` (the tray icon).
-void DrawTrayNumber(const std::string& text, TColor numColor,
-                    const std::function<void(const QImage& picture)>& handOver);
+// The same drawn into `image`, whose memory is used again when it is such a
+// picture of its own already: the number changes with nearly every refresh.
+void RenderTrayNumber(const std::string& text, TColor numColor, QImage& image);
 
 constexpr int kTrayIconSize = 16;
 

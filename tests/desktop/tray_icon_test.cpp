@@ -205,6 +205,28 @@ TEST(TrayIconImage, OnlyTheTopLeft16x16AreUsed) {
   EXPECT_EQ(qAlpha(image.pixel(8, 0)), 0);  // not covered by the bitmap
 }
 
+// Made again in the picture of the last time, nothing of which is left;
+// a copy of that picture still shown elsewhere keeps its pixels.
+TEST(TrayIconImage, MadeAgainInItsOwnPicture) {
+  QImage first(16, 16, QImage::Format_RGB32);
+  first.fill(qRgb(10, 20, 30));
+  QImage second(16, 16, QImage::Format_RGB32);
+  second.fill(qRgb(255, 0, 255));
+  second.setPixel(4, 5, qRgb(40, 50, 60));
+
+  QImage made;
+  TrayImageFromBitmap(first, clFuchsia, made);
+  const uchar* memory = made.constBits();
+  TrayImageFromBitmap(second, clFuchsia, made);
+  EXPECT_EQ(made.constBits(), memory);
+  EXPECT_EQ(made, TrayImageFromBitmap(second, clFuchsia));
+
+  const QImage shown = made;
+  TrayImageFromBitmap(first, clFuchsia, made);
+  EXPECT_EQ(shown, TrayImageFromBitmap(second, clFuchsia));
+  EXPECT_EQ(made, TrayImageFromBitmap(first, clFuchsia));
+}
+
 // The tray number is scaled to the tray's size by hand: pixel for pixel what
 // Qt's fast scaling gives, for the sizes trays use, up and down, square or
 // not; the memory of a picture of the same size is used again.

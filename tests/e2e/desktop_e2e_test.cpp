@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "e2e/probe_process.h"
 #include "e2e/test_desktop.h"
+#include "e2e/x_query.h"
 
 namespace kesto::test {
 namespace {
@@ -256,6 +258,38 @@ TEST_F(DesktopE2E, TrayIconClicksAndTrayHostRestart) {
   ASSERT_TRUE(icon) << "the icon did not return after tint2 restarted";
   Xdotool({"mousemove", QString::number(icon->x), QString::number(icon->y), "click", "1"});
   EXPECT_EQ(probe.WaitLine("click"), "click visible=0");
+}
+
+// Pictures handed to the tray one after another, each drawn into the memory
+// of the one before it: the tray shows the newest alone.
+TEST_F(DesktopE2E, TrayIconShowsEachNewPicture) {
+  ProbeProcess& probe = StartProbe();
+  const auto icon = WaitForTrayIcon(5000);
+  ASSERT_TRUE(icon) << "the tray icon is not embedded in tint2";
+  const QRect area(icon->x - 6, icon->y - 6, 12, 12);  // inside the square at any tray size
+  const auto near = [](QRgb want) {
+    return [want](const QColor& c) {
+      return std::abs(c.red() - qRed(want)) < 40 && std::abs(c.green() - qGreen(want)) < 40 &&
+             std::abs(c.blue() - qBlue(want)) < 40;
+    };
+  };
+  const QRgb colours[] = {qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(200, 200, 0)};
+  for (std::size_t i = 0; i < std::size(colours); ++i) {
+    char command[32];
+    std::snprintf(command, sizeof command, "picture %06x", colours[i] & 0xFFFFFFu);
+    probe.Send(command);
+    ASSERT_EQ(probe.WaitLine("picture"), "picture done");
+    const std::string name = "picture-" + std::to_string(i);
+    QImage shot;
+    EXPECT_TRUE(TestDesktop::WaitFor(
+        [&] {
+          shot = Screenshot(*desktop_, scratch_.File(name + ".png"));
+          return CountPixels(shot, area, near(colours[i])) == area.width() * area.height();
+        },
+        3000))
+        << "picture " << i << " is not what the tray shows: its middle is #" << std::hex
+        << (shot.pixel(area.center()) & 0xFFFFFFu);
+  }
 }
 
 // The pointer resting on the icon shows the icon's tip (a tool-tip window of

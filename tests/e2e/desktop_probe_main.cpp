@@ -7,6 +7,8 @@
 //   add ID HEX     AddHotKey                 -> "add ID 0|1"
 //   remove ID      RemoveHotKey              -> "remove ID 0|1"
 //   pos            window position           -> "pos X Y"
+//   picture RRGGBB a 10 x 10 square of that colour as the tray picture,
+//                  drawn into the picture the tray handed back -> "picture done"
 //   quit
 // Events: "ready WINID", "before 0|1", "after 0|1", "click visible=0|1",
 // "hotkey ID active=0|1".
@@ -81,6 +83,16 @@ int main(int argc, char** argv) {
   tray.SetIconVisible(true);
   if (tray.Startup()) window.show();
 
+  QImage trayPicture;  // the tray's previous picture, drawn into again
+  const auto showSquare = [&](QRgb colour) {
+    QImage bitmap(16, 16, QImage::Format_RGB32);
+    bitmap.fill(qRgb(255, 0, 255));
+    for (int y = 3; y < 13; ++y)
+      for (int x = 3; x < 13; ++x) bitmap.setPixel(x, y, colour);
+    TrayImageFromBitmap(bitmap, clFuchsia, trayPicture);
+    tray.TakePicture(trayPicture);
+  };
+
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
   std::string pending;
   QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -119,6 +131,11 @@ int main(int argc, char** argv) {
       } else if (command == "pos") {
         const QPoint at = window.frameGeometry().topLeft();
         Say("pos " + std::to_string(at.x()) + " " + std::to_string(at.y()));
+      } else if (command == "picture") {
+        unsigned colour = 0;
+        line >> std::hex >> colour;
+        showSquare(colour | 0xFF000000u);
+        Say("picture done");
       } else if (command == "quit") {
         app.quit();
       }

@@ -88,15 +88,28 @@ TEST(DrawTrayNumber, StrokesOfTheDigits) {
   EXPECT_EQ(gfx::PixelAt(RenderTrayNumber("1.25", kInk), 5, 13), kInk) << "the point";
 }
 
-TEST(DrawTrayNumber, HandsTheFinishedPictureOver) {
-  int calls = 0;
-  DrawTrayNumber("42", clSystemColor + 8, [&](const QImage& picture) {
-    ++calls;
-    EXPECT_EQ(gfx::PixelAt(picture, 3, 3), clBlack);  // system colours resolve
-    EXPECT_EQ(gfx::PixelAt(picture, 0, 0), clFuchsia);
-  });
-  EXPECT_EQ(calls, 1);
-  DrawTrayNumber("1", clRed, nullptr);
+TEST(DrawTrayNumber, SystemColoursResolve) {
+  const QImage picture = RenderTrayNumber("42", clSystemColor + 8);
+  EXPECT_EQ(gfx::PixelAt(picture, 3, 3), clBlack);
+  EXPECT_EQ(gfx::PixelAt(picture, 0, 0), clFuchsia);
+}
+
+TEST(DrawTrayNumber, DrawsIntoItsOwnPictureAgainAndLeavesCopiesAlone) {
+  QImage picture;
+  RenderTrayNumber("88", kInk, picture);
+  const uchar* memory = picture.constBits();
+  RenderTrayNumber("1", kInk, picture);
+  EXPECT_EQ(picture.constBits(), memory) << "the memory is used again";
+  EXPECT_EQ(picture, RenderTrayNumber("1", kInk)) << "nothing of the 88 is left";
+
+  const QImage shown = picture;  // a picture the tray still shows
+  RenderTrayNumber("7", kInk, picture);
+  EXPECT_EQ(shown, RenderTrayNumber("1", kInk));
+  EXPECT_EQ(picture, RenderTrayNumber("7", kInk));
+
+  QImage other(3, 5, QImage::Format_ARGB32);
+  RenderTrayNumber("7", kInk, other);
+  EXPECT_EQ(other, RenderTrayNumber("7", kInk)) << "a picture of another size or kind is made anew";
 }
 
 TEST(DrawTrayNumber, OddTextsStayInsideTheBitmap) {

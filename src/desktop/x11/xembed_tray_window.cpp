@@ -210,14 +210,16 @@ void XEmbedTrayWindow::SetToolTip(const QString& tip) {
   if (tip_.isEmpty()) tipTimer_.stop();
 }
 
-// The requests go out with the connection's next flush: Qt flushes it at the
-// end of every turn of its event loop, and a window's repaint flushes it too.
-// A new tray number thus travels with the refresh's other drawing, in one
-// write to the X server.
+// The requests are sent at once: Qt flushes the connection only when it
+// draws or asks something itself, which a program whose tray icon is all
+// that changes never does.
 void XEmbedTrayWindow::Draw() {
   if (!embedded_ || width_ <= 0 || height_ <= 0) return;
   xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
-  if (picture_.isNull()) return;
+  if (picture_.isNull()) {
+    xcb_flush(connection_);
+    return;
+  }
   // The picture is square and fills the smaller side, centred.
   const int side = std::min(width_, height_);
   if (scaledStale_) {
@@ -249,6 +251,7 @@ void XEmbedTrayWindow::Draw() {
                     reinterpret_cast<const std::uint8_t*>(row + start));
     }
   }
+  xcb_flush(connection_);
 }
 
 void XEmbedTrayWindow::Pressed(std::uint8_t button, xcb_timestamp_t time) {
