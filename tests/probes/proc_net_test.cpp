@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -92,6 +93,22 @@ TEST(ParseNetDev, TenThousandInterfaces) {
   const auto cutText = cut.Read();
   ASSERT_TRUE(cutText.has_value());
   EXPECT_EQ(proc::ParseNetDev(*cutText).size(), 9'999u);
+}
+
+// The file stays open, and every read gives the whole table as the kernel
+// makes it at that moment, not the text of an earlier read or a part of it.
+TEST(ProcTextFile, EachReadIsTheWholeTableOfThatMoment) {
+  char name[16] = {};
+  ASSERT_EQ(::prctl(PR_GET_NAME, name), 0);
+  proc::ProcTextFile status("/proc/self/status");
+  for (const char* next : {"kesto-one", "kesto-two", "kesto-three"}) {
+    ASSERT_EQ(::prctl(PR_SET_NAME, next), 0);
+    const auto text = status.Read();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->substr(0, text->find('\n')), std::string("Name:\t") + next);
+    EXPECT_NE(text->find("\nVmRSS:"), std::string_view::npos) << "the table is cut";
+  }
+  ::prctl(PR_SET_NAME, name);
 }
 
 TEST(ProcInterfaceSource, FromAFileOrNothing) {

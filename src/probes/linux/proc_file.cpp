@@ -22,16 +22,16 @@ ProcTextFile::~ProcTextFile() {
 std::optional<std::string_view> ProcTextFile::Read() {
   if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return std::nullopt;
-  // Read from the start onwards, not at offsets: the kernel makes a table
-  // like /proc/stat afresh for every read at an offset of its own choosing
-  // (pread), but answers the read past the end of a text read in order
-  // without making it again.
+  // Each read starts where the one before it ended: a read at offset 0 makes
+  // the kernel make the table afresh, the following ones carry on with that
+  // text (one at any other offset would make it again, up to there), and
+  // the read past the end is answered without making anything.
   std::size_t filled = 0;
-  bool ok = ::lseek(fd_, 0, SEEK_SET) == 0;
-  while (ok && filled < limit_) {
+  bool ok = true;
+  while (filled < limit_) {
     // /proc files report no size: grow the buffer as the text comes.
     if (buffer_.size() < filled + kChunk) buffer_.resize(std::min(limit_, std::max(filled + kChunk, 2 * filled)));
-    const ssize_t n = ::read(fd_, buffer_.data() + filled, buffer_.size() - filled);
+    const ssize_t n = ::pread(fd_, buffer_.data() + filled, buffer_.size() - filled, static_cast<off_t>(filled));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
