@@ -1,6 +1,7 @@
 #include "skinning/format_float.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace kesto {
 namespace {
@@ -23,8 +23,21 @@ struct Section {
   bool thousands = false;
 };
 
-std::vector<std::string_view> SplitSections(std::string_view format) {
-  std::vector<std::string_view> sections;
+// The sections of a format, at most three (positive, negative, zero): kept
+// in place, as meters format their values every refresh.
+class Sections {
+ public:
+  std::size_t size() const { return count_; }
+  std::string_view operator[](std::size_t i) const { return text_[i]; }
+  void push_back(std::string_view section) { text_[count_++] = section; }
+
+ private:
+  std::array<std::string_view, 3> text_;
+  std::size_t count_ = 0;
+};
+
+Sections SplitSections(std::string_view format) {
+  Sections sections;
   std::size_t start = 0;
   char quote = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "gfx/raster.h"
 
@@ -139,8 +140,10 @@ bool TPictureCanvas::Overlapped(std::vector<TPictureControl*>::const_iterator at
 
 void TPictureCanvas::PresentPending() {
   presentQueued_ = false;
-  std::vector<TPictureControl*> due;
-  due.swap(pending_);
+  // The lists are taken, not read in place: a control may change again while
+  // they are shown. The memory of the changed controls' list comes back for
+  // the next refresh.
+  std::vector<TPictureControl*> due = std::exchange(pending_, std::move(spareDue_));
   std::vector<QRect> uncovered;
   uncovered.swap(uncovered_);
   // Controls overlap rarely: a changed one that another lies over is
@@ -152,10 +155,13 @@ void TPictureCanvas::PresentPending() {
     return true;
   };
   due.erase(std::remove_if(due.begin(), due.end(), overlapped), due.end());
-  if (Present(due, uncovered)) return;
-  for (TPictureControl* control : due) control->update();
-  if (QWidget* parent = parentWidget())
-    for (const QRect& area : uncovered) parent->update(area);
+  if (!Present(due, uncovered)) {
+    for (TPictureControl* control : due) control->update();
+    if (QWidget* parent = parentWidget())
+      for (const QRect& area : uncovered) parent->update(area);
+  }
+  due.clear();
+  spareDue_ = std::move(due);
 }
 
 bool TPictureCanvas::Present(const std::vector<TPictureControl*>& due, const std::vector<QRect>& uncovered) const {
@@ -167,14 +173,8 @@ bool TPictureCanvas::Present(const std::vector<TPictureControl*>& due, const std
   QBackingStore* store = top->backingStore();
   if (store == nullptr || store->size() != top->size()) return false;
   const QPoint origin = mapTo(top, QPoint()) - pos();  // the parent's origin in the window
-  // The parts in the window of each control and each left area, in the
-  // parent's coordinates, with the end of the controls drawn there.
-  struct Part {
-    QRect area;
-    std::vector<TPictureControl*>::const_iterator end;
-  };
-  std::vector<Part> parts;
-  parts.reserve(uncovered.size() + due.size());
+  std::vector<Part>& parts = parts_;
+  parts.clear();
   const QRect window = top->rect().translated(-origin);
   for (const QRect& area : uncovered) parts.push_back({area & window, controls_.end()});
   // A control whose picture only scrolled is moved by the window system,

@@ -97,8 +97,17 @@ class TPictureCanvas : public TPictureControl {
   void Compose(QImage& target, const QRect& area, QPoint shift,
                std::vector<TPictureControl*>::const_iterator end) const;
 
+  // A part of the window a showing draws: in the parent's coordinates, with
+  // the end of the controls drawn there.
+  struct Part {
+    QRect area;
+    std::vector<TPictureControl*>::const_iterator end;
+  };
+
   std::vector<TPictureControl*> controls_;
   std::vector<TPictureControl*> pending_;  // changed, to be shown together
+  std::vector<TPictureControl*> spareDue_;  // the memory of the last list shown, for the next
+  mutable std::vector<Part> parts_;         // the parts of the showing under way, kept for its memory
   std::vector<QRect> uncovered_;           // left by a control, to be shown with them
   bool presentQueued_ = false;
   int holds_ = 0;

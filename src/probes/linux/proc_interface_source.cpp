@@ -35,8 +35,10 @@ std::uint32_t ProcInterfaceSource::InterfaceIndex(const std::string& name) {
 std::optional<std::vector<TMibIfRow>> ProcInterfaceSource::FetchInterfaces() {
   const std::optional<std::string_view> text = netDev_.Read();
   if (!text) return std::nullopt;
+  std::vector<proc::NetDevLine> lines = proc::ParseNetDev(*text);
   std::vector<TMibIfRow> rows;
-  for (proc::NetDevLine& line : proc::ParseNetDev(*text)) {
+  rows.reserve(lines.size());
+  for (proc::NetDevLine& line : lines) {
     TMibIfRow row;
     row.dwIndex = InterfaceIndex(line.name);
     row.bDescr = std::move(line.name);
