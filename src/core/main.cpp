@@ -28,13 +28,18 @@ namespace {
 // How long after a menu or a dialog closed its pages are given back.
 constexpr std::chrono::seconds kWindowSettles{5};
 
+// Qt's raster engine hands large fills to the global thread pool (the
+// application icon's sizes at start); an idle pool thread ends after this
+// long instead of Qt's 30 s, so that the start is over within seconds.
+constexpr std::chrono::milliseconds kPoolThreadIdle{1000};
+
 // The start has settled once the first frames, the tray icon and the first
-// refreshes are done and the worker threads of Qt's thread pool that the
-// start used have ended (an idle one goes after the pool's expiry time):
-// their ending runs code as well.
+// refreshes are done and the pool threads that the start used have ended
+// (their ending runs code as well). Giving the start's pages back then,
+// not half a minute later, leaves the gadget in its steady state early.
 std::chrono::milliseconds StartSettles() {
   const int poolExpiry = QThreadPool::globalInstance()->expiryTimeout();
-  return std::chrono::milliseconds(std::max(poolExpiry, 0)) + kWindowSettles;
+  return std::chrono::milliseconds(std::max(poolExpiry, 0)) + std::chrono::seconds(2);
 }
 
 // A console job has no settings to save on the way out: Ctrl+C ends it at once.
@@ -65,6 +70,7 @@ int main(int argc, char* argv[]) {
   const std::vector<kesto::EnvironmentSetting> platformSettings = kesto::ApplyLightPlatformSettings();
   QApplication app(argc, argv);
   kesto::ForgetPlatformSettings(platformSettings);
+  QThreadPool::globalInstance()->setExpiryTimeout(static_cast<int>(kPoolThreadIdle.count()));
   // Qt takes its own options (-display, -platform, ...); anything left is a mistake.
   if (argc > 1) {
     std::cerr << "kestomon: unknown argument '" << argv[1] << "'\n" << kesto::cli::UsageHint() << "\n";
