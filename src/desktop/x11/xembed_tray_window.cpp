@@ -1,5 +1,6 @@
 #include "desktop/x11/xembed_tray_window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -118,6 +119,13 @@ XEmbedTrayWindow::XEmbedTrayWindow(xcb_connection_t* connection, xcb_window_t ro
     if (!tip_.isEmpty()) QToolTip::showText(pointer_, tip_);
   });
   QCoreApplication::instance()->installNativeEventFilter(this);
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    flushesWhenWaiting_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      if (!flushDue_) return;
+      flushDue_ = false;
+      xcb_flush(connection_);
+    });
+  }
 }
 
 XEmbedTrayWindow::~XEmbedTrayWindow() {
@@ -216,10 +224,8 @@ void XEmbedTrayWindow::SetToolTip(const QString& tip) {
 void XEmbedTrayWindow::Draw() {
   if (!embedded_ || width_ <= 0 || height_ <= 0) return;
   xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
-  if (picture_.isNull()) {
-    xcb_flush(connection_);
-    return;
-  }
+  FlushBeforeWaiting();
+  if (picture_.isNull()) return;
   // The picture is square and fills the smaller side, centred.
   const int side = std::min(width_, height_);
   if (scaledStale_) {
@@ -251,7 +257,15 @@ void XEmbedTrayWindow::Draw() {
                     reinterpret_cast<const std::uint8_t*>(row + start));
     }
   }
-  xcb_flush(connection_);
+}
+
+void XEmbedTrayWindow::FlushBeforeWaiting() {
+  // Without an event loop to tell when it waits, the drawing goes at once.
+  if (!flushesWhenWaiting_) {
+    xcb_flush(connection_);
+    return;
+  }
+  flushDue_ = true;
 }
 
 void XEmbedTrayWindow::Pressed(std::uint8_t button, xcb_timestamp_t time) {

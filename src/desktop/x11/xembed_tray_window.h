@@ -56,6 +56,9 @@ class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter {
   XEmbedTrayWindow(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t selection, Sink sink);
   void RequestDock();
   void Draw();
+  // The drawing goes to the server when the event loop next waits, so that
+  // it leaves with whatever else the same turn sends (the window's changes).
+  void FlushBeforeWaiting();
   void Pressed(std::uint8_t button, xcb_timestamp_t time);
   void Released(std::uint8_t button);
 
@@ -74,6 +77,8 @@ class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter {
   Qt::TransformationMode mode_ = Qt::FastTransformation;
   QImage scaled_;  // picture_ at the window's size, once drawn
   bool scaledStale_ = true;
+  QMetaObject::Connection flushesWhenWaiting_;
+  bool flushDue_ = false;
   QString tip_;
   QTimer tipTimer_;
   QPoint pointer_;
