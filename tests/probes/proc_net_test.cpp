@@ -141,6 +141,44 @@ TEST(ProcInterfaceSource, WrappedCountersGiveTheTrueSpeed) {
   EXPECT_DOUBLE_EQ(monitor.NetOutSpeed, 2.93);  // 3000 bytes in one second
 }
 
+// Looking up an interface's index is a system call; the table keeps the
+// indexes while it lists the same interfaces with counters that only grew.
+TEST(ProcInterfaceSource, LooksUpIndexesAgainOnlyForAnotherTable) {
+  struct Step {
+    const char* what;
+    std::vector<std::pair<std::string, std::uint64_t>> interfaces;  // name, bytes both ways
+    std::vector<std::uint32_t> indexes;
+  };
+  const std::vector<Step> steps = {
+      {"first table", {{"lo", 100}, {"eth0", 1000}}, {1, 2}},
+      {"counters grew", {{"lo", 150}, {"eth0", 5000}}, {1, 2}},
+      {"nothing moved", {{"lo", 150}, {"eth0", 5000}}, {1, 2}},
+      {"eth0 made anew: its counters start over", {{"lo", 160}, {"eth0", 10}}, {3, 4}},
+      {"an interface added", {{"lo", 170}, {"eth0", 20}, {"eth1", 0}}, {5, 6, 7}},
+      {"an interface gone", {{"lo", 180}, {"eth1", 5}}, {8, 9}},
+      {"two swapped places", {{"eth1", 6}, {"lo", 190}}, {10, 11}},
+      {"a name not found is asked for each time", {{"eth1", 7}, {"ghost0", 1}, {"lo", 200}}, {12, 0, 14}},
+      {"", {{"eth1", 8}, {"ghost0", 2}, {"lo", 210}}, {12, 0, 14}},
+  };
+  test::TempDir dir;
+  std::uint32_t lookups = 0;
+  ProcInterfaceSource source(dir.Path() + "/dev", [&lookups](const std::string& name) {
+    ++lookups;
+    return name == "ghost0" ? 0u : lookups;
+  });
+  for (const Step& step : steps) {
+    std::string text = "Inter-|   Receive\n face |bytes\n";
+    for (const auto& [name, bytes] : step.interfaces)
+      text += name + ": " + std::to_string(bytes) + " 1 0 0 0 0 0 0 " + std::to_string(bytes) + " 1 0 0 0 0 0 0\n";
+    dir.Write("dev", text);
+    const auto rows = source.FetchInterfaces();
+    ASSERT_TRUE(rows.has_value()) << step.what;
+    std::vector<std::uint32_t> indexes;
+    for (const TMibIfRow& row : *rows) indexes.push_back(row.dwIndex);
+    EXPECT_EQ(indexes, step.indexes) << step.what;
+  }
+}
+
 TEST(ProcInterfaceSource, LiveTables) {
   ProcInterfaceSource live;
   const auto rows = live.FetchInterfaces();

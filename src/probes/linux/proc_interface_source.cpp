@@ -15,7 +15,8 @@
 
 namespace kesto {
 
-ProcInterfaceSource::ProcInterfaceSource(std::string netDevPath) : netDev_(std::move(netDevPath)) {}
+ProcInterfaceSource::ProcInterfaceSource(std::string netDevPath, IndexLookup lookup)
+    : netDev_(std::move(netDevPath)), lookup_(std::move(lookup)) {}
 
 ProcInterfaceSource::~ProcInterfaceSource() {
   if (indexSocket_ >= 0) ::close(indexSocket_);
@@ -36,11 +37,27 @@ std::optional<std::vector<TMibIfRow>> ProcInterfaceSource::FetchInterfaces() {
   const std::optional<std::string_view> text = netDev_.Read();
   if (!text) return std::nullopt;
   std::vector<proc::NetDevLine> lines = proc::ParseNetDev(*text);
+  // Each lookup is a system call an interface a refresh; the table of the
+  // last time keeps them while it still describes the same interfaces.
+  const bool sameInterfaces =
+      std::equal(lines.begin(), lines.end(), known_.begin(), known_.end(),
+                 [](const proc::NetDevLine& line, const KnownInterface& known) {
+                   return line.name == known.name && line.receivedBytes >= known.receivedBytes &&
+                          line.sentBytes >= known.sentBytes;
+                 });
+  if (!sameInterfaces) known_.resize(lines.size());
   std::vector<TMibIfRow> rows;
   rows.reserve(lines.size());
-  for (proc::NetDevLine& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    proc::NetDevLine& line = lines[i];
+    KnownInterface& known = known_[i];
+    if (!sameInterfaces) known.name = line.name;
+    // A name not found is asked for again: a failure is not worth keeping.
+    if (!sameInterfaces || known.index == 0) known.index = lookup_ ? lookup_(line.name) : InterfaceIndex(line.name);
+    known.receivedBytes = line.receivedBytes;
+    known.sentBytes = line.sentBytes;
     TMibIfRow row;
-    row.dwIndex = InterfaceIndex(line.name);
+    row.dwIndex = known.index;
     row.bDescr = std::move(line.name);
     row.dwInOctets = line.receivedBytes;
     row.dwOutOctets = line.sentBytes;

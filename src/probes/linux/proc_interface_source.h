@@ -1,6 +1,7 @@
 #pragma once
 // The interface table from /proc/net/dev (64-bit counters), the interface
 // indexes from if_nametoindex and the IPv4 addresses from getifaddrs.
+#include <functional>
 #include <string>
 
 #include "probes/linux/proc_file.h"
@@ -10,12 +11,18 @@ namespace kesto {
 
 class ProcInterfaceSource final : public InterfaceSource {
  public:
-  explicit ProcInterfaceSource(std::string netDevPath = "/proc/net/dev");
+  // Looks up the platform index of an interface name (InterfaceIndex when empty).
+  using IndexLookup = std::function<std::uint32_t(const std::string& name)>;
+
+  explicit ProcInterfaceSource(std::string netDevPath = "/proc/net/dev", IndexLookup lookup = {});
   ~ProcInterfaceSource() override;
   ProcInterfaceSource(const ProcInterfaceSource&) = delete;
   ProcInterfaceSource& operator=(const ProcInterfaceSource&) = delete;
 
   // nullopt when the file cannot be read; its unreadable lines are left out.
+  // The indexes are looked up again only when the table is not the one of
+  // the last time: another list of names, or a counter that went back (an
+  // interface made anew under its old name starts from zero).
   std::optional<std::vector<TMibIfRow>> FetchInterfaces() override;
   // Sorted by ascending address, as the first match is the one that counts.
   std::vector<TMibIpAddrRow> FetchAddresses() override;
@@ -25,7 +32,15 @@ class ProcInterfaceSource final : public InterfaceSource {
   std::uint32_t InterfaceIndex(const std::string& name);
 
  private:
+  struct KnownInterface {
+    std::string name;
+    std::uint32_t index = 0;
+    std::uint64_t receivedBytes = 0, sentBytes = 0;
+  };
+
   proc::ProcTextFile netDev_;
+  IndexLookup lookup_;
+  std::vector<KnownInterface> known_;  // the last table, in its order
   // Asked for the interface indexes; kept open, as each table has several.
   int indexSocket_ = -1;
 };
