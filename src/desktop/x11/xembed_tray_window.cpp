@@ -218,9 +218,9 @@ void XEmbedTrayWindow::SetToolTip(const QString& tip) {
   if (tip_.isEmpty()) tipTimer_.stop();
 }
 
-// The requests are sent at once: Qt flushes the connection only when it
-// draws or asks something itself, which a program whose tray icon is all
-// that changes never does.
+// The requests are sent before the event loop next waits: Qt flushes the
+// connection only when it draws or asks something itself, which a program
+// whose tray icon is all that changes never does.
 void XEmbedTrayWindow::Draw() {
   if (!embedded_ || width_ <= 0 || height_ <= 0) return;
   xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
