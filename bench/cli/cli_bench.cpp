@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/cli/skin_check.h"
-#include "core/cli/skin_render.h"
+#include "cli/skin_check.h"
+#include "cli/skin_render.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <thread>
 
 #include "core/main_form.h"
-#include "core/platform_defaults.h"
+#include "system/platform_defaults.h"
 #include "dialogs/message_box.h"
 
 namespace {

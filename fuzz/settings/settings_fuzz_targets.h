@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/profile_file.h"
-#include "core/settings_values.h"
+#include "settings/profile_file.h"
+#include "settings/settings_values.h"
 
 namespace kesto::fuzz {
 

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "core/cli/command_line.h"
-#include "core/cli/run_job.h"
-#include "core/linux/resident_memory.h"
+#include "cli/command_line.h"
+#include "cli/run_job.h"
+#include "system/linux/resident_memory.h"
 #include "core/main_form.h"
-#include "core/platform_defaults.h"
-#include "core/program_paths.h"
-#include "core/quit_signals.h"
-#include "core/settings_file.h"
-#include "core/single_instance.h"
-#include "core/unused_page_release.h"
+#include "system/platform_defaults.h"
+#include "settings/program_paths.h"
+#include "system/quit_signals.h"
+#include "settings/settings_file.h"
+#include "system/single_instance.h"
+#include "system/unused_page_release.h"
 
 namespace {
 

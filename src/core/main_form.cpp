@@ -8,13 +8,13 @@
 #include "core/app_icon.h"
 #include "core/interface_choice.h"
 #include "core/set_form_adapter.h"
-#include "core/skin_folders.h"
+#include "settings/skin_folders.h"
 #include "desktop/tray_icon_image.h"
 #include "desktop/x11/x11_connection.h"
 #include "gfx/raster.h"
 #include "dialogs/about_form.h"
 #include "dialogs/set_form.h"
-#include "core/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace kesto {
 namespace {

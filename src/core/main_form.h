@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "core/settings_values.h"
+#include "settings/settings_values.h"
 #include "core/tray_menu.h"
 #include "desktop/cool_tray_icon.h"
 #include "desktop/hook_hot_key.h"
@@ -33,7 +33,7 @@
 #include "net/encrypt.h"
 #include "net/mail_chk.h"
 #include "net/sntp_cli.h"
-#include "net/system_clock.h"
+#include "system/system_clock.h"
 #include "net/wall_clock.h"
 #include "skinning/form_rgn.h"
 #include "skinning/glyph_list.h"

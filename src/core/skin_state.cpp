@@ -2,8 +2,8 @@
 #include <QMenu>
 
 #include "core/main_form.h"
-#include "core/skin_folders.h"
-#include "core/text_util.h"
+#include "settings/skin_folders.h"
+#include "settings/text_util.h"
 #include "skinning/find_file.h"
 
 namespace kesto {

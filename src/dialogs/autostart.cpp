@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/profile_file.h"
-#include "core/settings_file.h"
+#include "settings/profile_file.h"
+#include "settings/settings_file.h"
 
 namespace kesto {
 

@@ -6,7 +6,7 @@
 // Delete alone empties the box (no hot key).
 #include <QLineEdit>
 
-#include "core/settings_values.h"
+#include "settings/settings_values.h"
 
 namespace kesto {
 

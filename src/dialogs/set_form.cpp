@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/settings_file.h"
-#include "core/settings_keys.h"
+#include "settings/settings_file.h"
+#include "settings/settings_keys.h"
 
 namespace kesto {
 namespace {

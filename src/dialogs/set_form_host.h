@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings_values.h"
+#include "settings/settings_values.h"
 #include "dialogs/message_box.h"
 #include "gfx/color.h"
 

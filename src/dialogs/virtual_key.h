@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/settings_values.h"
+#include "settings/settings_values.h"
 
 namespace kesto {
 

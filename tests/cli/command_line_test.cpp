@@ -1,6 +1,6 @@
 // Reading the command line: which job, its values, and the mistakes a user
 // makes, each with the message that tells what is wrong.
-#include "core/cli/command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/run_program.h"
-#include "core/cli/command_line.h"
+#include "cli/command_line.h"
 #include "support/temp_dir.h"
 
 namespace kesto {

@@ -8,7 +8,7 @@
 
 #include "cli/run_program.h"
 #include "cli/skin_fixture.h"
-#include "core/cli/skin_check.h"
+#include "cli/skin_check.h"
 #include "support/temp_dir.h"
 
 namespace kesto {

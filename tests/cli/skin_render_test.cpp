@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/run_program.h"
-#include "core/cli/skin_render.h"
+#include "cli/skin_render.h"
 #include "support/temp_dir.h"
 
 namespace kesto {

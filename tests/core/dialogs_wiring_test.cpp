@@ -1,5 +1,5 @@
 // The main window opens its dialogs and applies what the settings dialog says.
-#include "core/profile_file.h"
+#include "settings/profile_file.h"
 #include "dialogs/set_form.h"
 #include "main_form_fixture.h"
 

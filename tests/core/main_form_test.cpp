@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/profile_file.h"
+#include "settings/profile_file.h"
 #include "main_form_fixture.h"
 
 namespace kesto {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/profile_file.h"
+#include "settings/profile_file.h"
 #include "program_copy.h"
 
 namespace kesto {

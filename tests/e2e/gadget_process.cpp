@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/profile_file.h"
+#include "settings/profile_file.h"
 #include "e2e/x_query.h"
 
 namespace kesto::test {

@@ -1,0 +1,203 @@
+#include "cli/command_line.h"
+
+#include <charconv>
+
+namespace kesto::cli {
+namespace {
+
+bool IsNumber(const std::string& text, int low, int high, int* value) {
+  int number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+  if (number < low || number > high) return false;
+  if (value != nullptr) *value = number;
+  return true;
+}
+
+// Walks the arguments, taking an option's value from "--name=value" or from
+// the next argument.
+class Reader {
+ public:
+  explicit Reader(const std::vector<std::string>& arguments) : args_(arguments) {}
+
+  bool AtEnd() const { return next_ >= args_.size(); }
+  // The next argument's option name (up to any '='), consuming it.
+  std::string TakeOption() {
+    const std::string& arg = args_[next_++];
+    const auto equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      inlineValue_ = arg.substr(equals + 1);
+      return arg.substr(0, equals);
+    }
+    inlineValue_.reset();
+    return arg;
+  }
+  bool HasInlineValue() const { return inlineValue_.has_value(); }
+  std::optional<std::string> TakeValue() {
+    if (inlineValue_) {
+      std::string value = *inlineValue_;
+      inlineValue_.reset();
+      return value;
+    }
+    if (AtEnd()) return std::nullopt;
+    return args_[next_++];
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t next_ = 0;
+  std::optional<std::string> inlineValue_;
+};
+
+CommandLine Fail(std::string message) {
+  CommandLine line;
+  line.mode = Mode::Error;
+  line.error = std::move(message);
+  return line;
+}
+
+bool IsJobOption(const std::string& name) {
+  return name == "-h" || name == "--help" || name == "-V" || name == "--version" || name == "--sntp" ||
+         name == "--check-mail" || name == "--check-skin" || name == "--render-skin";
+}
+
+}  // namespace
+
+std::optional<HostPort> SplitHostPort(const std::string& text) {
+  HostPort result;
+  std::string portText;
+  bool hasPort = false;
+  if (!text.empty() && text.front() == '[') {
+    const auto close = text.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    result.host = text.substr(1, close - 1);
+    const std::string after = text.substr(close + 1);
+    if (!after.empty()) {
+      if (after.front() != ':') return std::nullopt;
+      hasPort = true;
+      portText = after.substr(1);
+    }
+  } else {
+    const auto colon = text.find(':');
+    // More than one colon is a bare IPv6 address, which has no port here.
+    if (colon != std::string::npos && text.find(':', colon + 1) == std::string::npos) {
+      result.host = text.substr(0, colon);
+      hasPort = true;
+      portText = text.substr(colon + 1);
+    } else {
+      result.host = text;
+    }
+  }
+  if (result.host.empty()) return std::nullopt;
+  if (hasPort) {
+    if (!IsNumber(portText, 1, 65535, nullptr)) return std::nullopt;
+    result.port = portText;
+  }
+  return result;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  bool anyJob = false;
+  for (const std::string& arg : arguments) {
+    // The name of a "--name=value" option; other words whole (the copy is meant).
+    // cppcheck-suppress uselessCallsSubstr
+    const std::string name = arg.substr(0, arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos);
+    if (IsJobOption(name)) anyJob = true;
+  }
+  if (!anyJob) {
+    // The gadget: everything goes to Qt, which says what it did not take.
+    line.rest = arguments;
+    return line;
+  }
+
+  Reader reader(arguments);
+  bool outGiven = false, valuesGiven = false, stepsGiven = false;
+  const auto setMode = [&](Mode mode) -> bool {
+    if (line.mode != Mode::Gadget) return false;
+    line.mode = mode;
+    return true;
+  };
+  while (!reader.AtEnd()) {
+    const std::string option = reader.TakeOption();
+    const auto needValue = [&]() -> std::optional<std::string> {
+      auto value = reader.TakeValue();
+      if (!value || value->empty()) return std::nullopt;
+      return value;
+    };
+    const bool takesValue = option == "--sntp" || option == "--check-skin" || option == "--render-skin" ||
+                            option == "-o" || option == "--output" || option == "--values" || option == "--steps";
+    if (!takesValue && reader.HasInlineValue()) return Fail("option " + option + " takes no value");
+
+    if (option == "-h" || option == "--help" || option == "-V" || option == "--version" ||
+        option == "--check-mail") {
+      const Mode mode = option == "--check-mail" ? Mode::CheckMail
+                        : (option == "-V" || option == "--version") ? Mode::Version
+                                                                      : Mode::Help;
+      if (!setMode(mode)) return Fail("only one of the jobs can be asked for at a time");
+    } else if (option == "--sntp") {
+      if (!setMode(Mode::Sntp)) return Fail("only one of the jobs can be asked for at a time");
+      const auto value = needValue();
+      if (!value) return Fail("--sntp needs a server: HOST or HOST:PORT");
+      const auto split = SplitHostPort(*value);
+      if (!split) return Fail("'" + *value + "' is not HOST or HOST:PORT (a port from 1 to 65535)");
+      line.host = split->host;
+      line.port = split->port;
+    } else if (option == "--check-skin" || option == "--render-skin") {
+      if (!setMode(option == "--check-skin" ? Mode::CheckSkin : Mode::RenderSkin))
+        return Fail("only one of the jobs can be asked for at a time");
+      const auto value = needValue();
+      if (!value) return Fail(option + " needs a skin file");
+      line.skinPath = *value;
+    } else if (option == "-o" || option == "--output") {
+      const auto value = needValue();
+      if (!value) return Fail(option + " needs a file name");
+      line.outPath = *value;
+      outGiven = true;
+    } else if (option == "--values") {
+      const auto value = reader.TakeValue();
+      if (!value) return Fail("--values needs a list such as cpu=42,mem_free=1234.5");
+      line.values = *value;
+      valuesGiven = true;
+    } else if (option == "--steps") {
+      const auto value = needValue();
+      if (!value || !IsNumber(*value, 0, 100000, &line.steps))
+        return Fail("--steps needs a number from 0 to 100000");
+      stepsGiven = true;
+    } else {
+      return Fail("unknown argument '" + option + "'");
+    }
+  }
+
+  if (line.mode != Mode::RenderSkin && (outGiven || valuesGiven || stepsGiven))
+    return Fail("-o, --values and --steps belong to --render-skin");
+  if (line.mode == Mode::RenderSkin && !outGiven) return Fail("--render-skin needs -o OUT.png");
+  return line;
+}
+
+std::string UsageHint() { return "Try 'kestomon --help' for more information."; }
+
+std::string HelpText() {
+  return "Usage: kestomon [OPTION]\n"
+         "A skinnable desktop gadget showing CPU, memory, swap, network and mail.\n"
+         "Without options the gadget starts (one per user).\n"
+         "\n"
+         "  -h, --help                 show this help and exit\n"
+         "  -V, --version              show the version and exit\n"
+         "      --sntp HOST[:PORT]     ask an SNTP server for the time and print the\n"
+         "                             clock error (the clock is never set)\n"
+         "      --check-mail           check the mailbox of the settings file once\n"
+         "      --check-skin FILE.xml  check a skin and print every problem as\n"
+         "                             FILE:LINE: message (exit 1 when there are any)\n"
+         "      --render-skin FILE.xml -o OUT.png [--values LIST] [--steps N]\n"
+         "                             draw a skin's window into a PNG file; LIST sets\n"
+         "                             values such as cpu=42,mem_free=1234.5 (others\n"
+         "                             are 0), N refreshes are drawn (default 1)\n"
+         "\n"
+         "Value names: sys, user, gdi, cpu, swap (percent), mem_free, mem_usage,\n"
+         "mem_total (MB), net_in, net_out (KiB/s), mail (messages).\n"
+         "\n"
+         "Exit status: 0 on success, 1 when a check fails, 2 for a wrong command line.\n";
+}
+
+}  // namespace kesto::cli

@@ -1,0 +1,22 @@
+#include "cli/mail_account.h"
+
+#include "settings/settings_file.h"
+#include "net/encrypt.h"
+
+namespace kesto::cli {
+
+MailAccount ReadMailAccount(const std::string& settingsPath) {
+  // The same scrambler settings as the gadget's, or the password reads as noise.
+  TEncrypt scrambler;
+  scrambler.SetTextRange(kAllTextRanges);
+  scrambler.SetKey("pKdwwtRLMx");
+  const SettingsFile file(settingsPath);
+  MailAccount account;
+  account.host = file.Read(settings::MailHost);
+  account.user = file.Read(settings::MailUser);
+  account.pass = scrambler.DecryptText(file.Read(settings::MailPass));
+  account.port = file.Read(settings::MailPort);
+  return account;
+}
+
+}  // namespace kesto::cli

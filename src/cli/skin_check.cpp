@@ -1,0 +1,387 @@
+#include "cli/skin_check.h"
+
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "skinning/data_source.h"
+#include "skinning/skin_loader.h"
+#include "skinning/skin_pictures.h"
+#include "xml/xml_scanner.h"
+
+namespace kesto::cli {
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string Quoted(const std::string& name, const std::string& value) { return name + "=\"" + value + "\""; }
+
+std::string Size(const QSize& size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
+
+enum class Kind { integer, colour, bitmap, picture, text, keyword };
+
+// The attributes each element knows, with their kinds.
+const std::map<std::string, std::map<std::string, Kind>>& KnownElements() {
+  static const std::map<std::string, std::map<std::string, Kind>> elements = {
+      {"window", {{"background", Kind::picture}, {"transparentcolor", Kind::colour}}},
+      {"graph",
+       {{"data", Kind::keyword},
+        {"type", Kind::keyword},
+        {"left", Kind::integer},
+        {"top", Kind::integer},
+        {"right", Kind::integer},
+        {"bottom", Kind::integer},
+        {"barimage", Kind::bitmap},
+        {"direction", Kind::keyword},
+        {"backgroundcolor", Kind::colour},
+        {"transparentcolor", Kind::colour},
+        {"gridcolor", Kind::colour},
+        {"linecolor", Kind::colour},
+        {"gridsize", Kind::integer}}},
+      {"meter",
+       {{"data", Kind::keyword},
+        {"left", Kind::integer},
+        {"top", Kind::integer},
+        {"right", Kind::integer},
+        {"center", Kind::integer},
+        {"transparentcolor", Kind::colour},
+        {"prefix", Kind::bitmap},
+        {"suffix", Kind::bitmap},
+        {"format", Kind::text}}},
+      {"button",
+       {{"up", Kind::bitmap},
+        {"over", Kind::bitmap},
+        {"down", Kind::bitmap},
+        {"action", Kind::text},
+        {"left", Kind::integer},
+        {"top", Kind::integer},
+        {"right", Kind::integer},
+        {"bottom", Kind::integer},
+        {"transparentcolor", Kind::colour},
+        {"tooltip", Kind::text}}},
+      {"skin",
+       {{"title", Kind::text}, {"author", Kind::text}, {"version", Kind::text}, {"url", Kind::text},
+        {"email", Kind::text}}},
+  };
+  return elements;
+}
+
+// One element's attributes after the checks of their form: the value that
+// takes effect for each name (the first written), the integers that are
+// numbers, and the pictures that could be read.
+struct Element {
+  std::string name;
+  int line = 0;
+  std::map<std::string, std::string> values;
+  std::map<std::string, std::int32_t> integers;
+  std::map<std::string, QSize> pictures;
+  std::set<std::string> broken;  // given, but unusable
+
+  bool Has(const std::string& key) const { return values.count(key) != 0; }
+  std::optional<std::int32_t> Int(const std::string& key) const {
+    const auto it = integers.find(key);
+    return it == integers.end() ? std::nullopt : std::optional(it->second);
+  }
+};
+
+// A widget's place, checked against the background at the end.
+struct Placed {
+  int line;
+  std::string element;
+  QRect rect;
+};
+
+class SkinChecker {
+ public:
+  explicit SkinChecker(std::string path) : path_(std::move(path)) {
+    std::string folder = std::filesystem::path(path_).parent_path().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    folder_ = folder;
+  }
+
+  std::vector<SkinProblem> Run() {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path_, error)) {
+      Report(0, "ファイル " + path_ + " は開けません");
+      return problems_;
+    }
+    TXmlScanner scanner;
+    scanner.SetNormalize(true);
+    scanner.OnStartTag = [this](TXmlScanner& sender, const std::string& name, const TAttrList& attributes) {
+      const TXmlParser& parser = sender.XmlParser();
+      OnElement(name, attributes, LineAt(parser.Document(), parser.CurStart()));
+    };
+    scanner.OnEmptyTag = scanner.OnStartTag;
+    scanner.OnTranslateEncoding = [](TXmlScanner&, const std::string& encoding, const std::string& source) {
+      return SkinTextToUtf8(encoding, source);
+    };
+    scanner.SetFilename(path_);
+    scanner.Execute();
+    CheckPlaces();
+    return problems_;
+  }
+
+ private:
+  // Lines are counted from the last position asked for: elements come in
+  // document order, so the whole count stays linear in the file's size.
+  int LineAt(std::string_view document, std::size_t offset) {
+    offset = std::min(offset, document.size());
+    if (offset < countedTo_) {
+      countedTo_ = 0;
+      line_ = 1;
+    }
+    line_ += static_cast<int>(std::count(document.begin() + static_cast<std::ptrdiff_t>(countedTo_),
+                                         document.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    countedTo_ = offset;
+    return line_;
+  }
+
+  void Report(int line, std::string message) { problems_.push_back({line, std::move(message)}); }
+
+  void OnElement(const std::string& tagName, const TAttrList& attributes, int line) {
+    const std::string name = Lower(tagName);
+    const auto known = KnownElements().find(name);
+    if (known == KnownElements().end()) {
+      Report(line, "unknown element <" + tagName + ">");
+      return;
+    }
+    Element element;
+    element.name = name;
+    element.line = line;
+    for (const TAttr& attribute : attributes) {
+      const std::string key = Lower(attribute.Name);
+      const auto kind = known->second.find(key);
+      if (kind == known->second.end()) {
+        Report(line, "unknown attribute " + attribute.Name + " in <" + name + ">");
+        continue;
+      }
+      CheckForm(element, key, kind->second, attribute.Value);
+      // The list holds the later-written of equal names first, and the
+      // gadget lets the first-written win: the last one seen here.
+      element.values[key] = attribute.Value;
+    }
+    if (name == "window") Window(element);
+    if (name == "graph") Graph(element);
+    if (name == "meter") Meter(element);
+    if (name == "button") Button(element);
+  }
+
+  // The form of one value: a number, a colour, a picture that can be read.
+  void CheckForm(Element& element, const std::string& key, Kind kind, const std::string& value) {
+    const std::string where = "<" + element.name + "> " + Quoted(key, value) + ": ";
+    try {
+      switch (kind) {
+        case Kind::integer:
+          element.integers[key] = SkinInteger(value);
+          element.broken.erase(key);
+          return;
+        case Kind::colour:
+          ColorFromText(value);
+          if (value.size() != 6) Report(element.line, where + "a colour is six hexadecimal digits RRGGBB");
+          return;
+        case Kind::bitmap:
+          element.pictures[key] = LoadSkinBitmap(folder_ + value).size();
+          element.broken.erase(key);
+          return;
+        case Kind::picture:
+          element.pictures[key] = LoadSkinPicture(folder_ + value).size();
+          element.broken.erase(key);
+          return;
+        case Kind::text:
+        case Kind::keyword:
+          return;
+      }
+    } catch (const ESkinError& error) {
+      element.integers.erase(key);
+      element.pictures.erase(key);
+      element.broken.insert(key);
+      Report(element.line, where + error.what());
+    }
+  }
+
+  void UnknownWord(const Element& element, const std::string& key) {
+    Report(element.line, "<" + element.name + "> unknown " + Quoted(key, element.values.at(key)));
+  }
+
+  void Skipped(const Element& element, const std::string& what) {
+    Report(element.line, "<" + element.name + "> skipped: " + what);
+  }
+
+  void Window(const Element& element) {
+    const auto picture = element.pictures.find("background");
+    if (picture != element.pictures.end()) background_ = picture->second;
+  }
+
+  void Graph(const Element& element) {
+    std::optional<TDataSource> source;
+    if (element.Has("data")) {
+      const auto code = DataSourceFromKeyword(Lower(element.values.at("data")));
+      if (!code) UnknownWord(element, "data");
+      if (code && *code != dsMemTotal && *code != dsMail) source = code;
+    }
+    std::string kind;
+    if (element.Has("type")) {
+      kind = Lower(element.values.at("type"));
+      if (kind != "line" && kind != "area" && kind != "bar") {
+        UnknownWord(element, "type");
+        kind.clear();
+      }
+    }
+    if (element.Has("direction")) {
+      static const std::set<std::string> directions = {"lefttoright", "righttoleft", "bottomtotop", "toptpbottom"};
+      if (directions.count(Lower(element.values.at("direction"))) == 0) UnknownWord(element, "direction");
+    }
+    if (!source) return Skipped(element, "no data source it can show");
+    if (kind.empty()) return Skipped(element, "no type (line, area or bar)");
+    if (!element.Has("left") || !element.Has("top")) return Skipped(element, "no left and top");
+    const auto left = element.Int("left"), top = element.Int("top");
+    if (kind == "bar") {
+      if (!element.Has("barimage")) return Report(element.line, "<graph> a bar gauge without barimage shows nothing");
+      const auto bar = element.pictures.find("barimage");
+      if (left && top && bar != element.pictures.end()) Place(element, QRect(QPoint(*left, *top), bar->second));
+      return;
+    }
+    if (!element.Has("right") || !element.Has("bottom")) return Skipped(element, "no right and bottom");
+    const auto right = element.Int("right"), bottom = element.Int("bottom");
+    if (!left || !top || !right || !bottom) return;
+    if (*right <= *left || *bottom <= *top)
+      return Report(element.line, "<graph> has no area: right must lie beyond left and bottom below top");
+    Place(element, QRect(QPoint(*left, *top), QPoint(*right - 1, *bottom - 1)));
+  }
+
+  void Meter(const Element& element) {
+    if (!glyphsChecked_) CheckGlyphs(element.line);
+    for (const char* key : {"prefix", "suffix"}) {
+      const auto picture = element.pictures.find(key);
+      if (picture != element.pictures.end() && cell_ && picture->second != *cell_)
+        Report(element.line, "<meter> " + Quoted(key, element.values.at(key)) + ": the glyph is " +
+                                 Size(picture->second) + ", not the " + Size(*cell_) + " of \"1.bmp\"");
+    }
+    if (element.Has("data") && !DataSourceFromKeyword(Lower(element.values.at("data")))) UnknownWord(element, "data");
+    if (!element.Has("data") || !DataSourceFromKeyword(Lower(element.values.at("data"))))
+      return Skipped(element, "no data source");
+    if (!cell_) return;
+    // A meter's width follows its text; its first cell must show at least.
+    const std::int32_t width = cell_->width();
+    std::int32_t x = element.Int("left").value_or(0);
+    if (element.Int("right").value_or(0) > 0) x = *element.Int("right") - width;
+    if (element.Int("center").value_or(0) > 0) x = *element.Int("center") - width / 2;
+    if (element.broken.count("left") || element.broken.count("right") || element.broken.count("center") ||
+        element.broken.count("top"))
+      return;
+    Place(element, QRect(x, element.Int("top").value_or(0), width, cell_->height()));
+  }
+
+  void CheckGlyphs(int line) {
+    glyphsChecked_ = true;
+    const auto load = [&](const std::string& name) -> std::optional<QSize> {
+      try {
+        return LoadSkinBitmap(folder_ + name).size();
+      } catch (const ESkinError& error) {
+        Report(line, "<meter> glyph \"" + name + "\": " + error.what());
+        return std::nullopt;
+      }
+    };
+    cell_ = load("1.bmp");
+    std::vector<std::string> names;
+    for (char digit = '0'; digit <= '9'; ++digit)
+      if (digit != '1') names.push_back(std::string(1, digit) + ".bmp");
+    std::error_code error;
+    if (std::filesystem::exists(folder_ + "dot.bmp", error)) names.emplace_back("dot.bmp");
+    for (const std::string& name : names) {
+      const auto size = load(name);
+      if (size && cell_ && *size != *cell_)
+        Report(line, "<meter> glyph \"" + name + "\" is " + Size(*size) + ", not the " + Size(*cell_) +
+                         " of \"1.bmp\"");
+    }
+  }
+
+  void Button(const Element& element) {
+    for (const char* key : {"left", "top", "right", "bottom"})
+      if (!element.Has(key)) return Skipped(element, "no left, top, right and bottom");
+    const auto left = element.Int("left"), top = element.Int("top");
+    const auto right = element.Int("right"), bottom = element.Int("bottom");
+    if (!left || !top || !right || !bottom) return;
+    if (*right <= *left || *bottom <= *top)
+      return Report(element.line, "<button> has no area: right must lie beyond left and bottom below top");
+    Place(element, QRect(QPoint(*left, *top), QPoint(*right - 1, *bottom - 1)));
+  }
+
+  void Place(const Element& element, const QRect& rect) { placed_.push_back({element.line, element.name, rect}); }
+
+  // The window takes the size of the last background read, so every widget
+  // is measured against that one.
+  void CheckPlaces() {
+    if (!background_) return;
+    const QRect window(QPoint(0, 0), *background_);
+    for (const Placed& p : placed_) {
+      if (window.contains(p.rect)) continue;
+      const QRect& r = p.rect;
+      Report(p.line, "<" + p.element + "> (" + std::to_string(r.left()) + "," + std::to_string(r.top()) + ")-(" +
+                         std::to_string(r.right() + 1) + "," + std::to_string(r.bottom() + 1) +
+                         ") is not inside the " + Size(*background_) + " background");
+    }
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [](const SkinProblem& a, const SkinProblem& b) { return a.line < b.line; });
+  }
+
+  std::string path_;
+  std::string folder_;
+  std::vector<SkinProblem> problems_;
+  std::size_t countedTo_ = 0;
+  int line_ = 1;
+  bool glyphsChecked_ = false;
+  std::optional<QSize> cell_;
+  std::optional<QSize> background_;
+  std::vector<Placed> placed_;
+};
+
+// The gadget's own loader over the same file: whatever it refuses or skips
+// that the checks above did not see is reported too, without a line.
+std::vector<SkinProblem> LoadLikeTheGadget(const std::string& path) {
+  std::vector<SkinProblem> problems;
+  TScratchSkin skin;
+  skin.background->OnWarning = [&](const std::string& message) { problems.push_back({0, message}); };
+  TSkinTarget target = skin.Target();
+  target.warning = [&](const std::string& message) {
+    // The loader names the file itself; the report adds it once.
+    const std::string prefix = path + ": ";
+    problems.push_back({0, message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message});
+  };
+  try {
+    TSkinLoader(target).Read(path);
+  } catch (const std::exception& error) {
+    problems.push_back({0, error.what()});
+  }
+  return problems;
+}
+
+}  // namespace
+
+std::vector<SkinProblem> CheckSkin(const std::string& path) {
+  std::vector<SkinProblem> problems = SkinChecker(path).Run();
+  if (problems.empty()) problems = LoadLikeTheGadget(path);
+  return problems;
+}
+
+int PrintSkinCheck(const std::string& path, std::ostream& out) {
+  const std::vector<SkinProblem> problems = CheckSkin(path);
+  for (const SkinProblem& problem : problems) {
+    out << path << ':';
+    if (problem.line > 0) out << problem.line << ':';
+    out << ' ' << problem.message << '\n';
+  }
+  return problems.empty() ? 0 : 1;
+}
+
+}  // namespace kesto::cli
