@@ -77,7 +77,6 @@ int main(int argc, char** argv) {
   env.interfaces = kesto::CreatePlatformInterfaceSource();
   env.messageBoxes = &boxes;
   env.terminate = [] {};
-  env.startProcess = [](const std::string&) { return false; };
 
   auto form = std::make_unique<kesto::TMainForm>(std::move(env));
   form->ShowAtStart();

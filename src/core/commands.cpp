@@ -35,12 +35,10 @@ void TMainForm::NSetTransParent(QAction* entry) {
 
 // Checkable entries have already toggled their check mark when they trigger.
 void TMainForm::NSnapClick() {
-  Note("NSnapClick");
   screenDocker_->Active = menu_.NSnap->isChecked();
 }
 
 void TMainForm::NTopClick() {
-  Note("NTopClick");
   topMost_->SetAlwaysOnTop(menu_.NTop->isChecked());
 }
 
@@ -54,7 +52,6 @@ void TMainForm::NExitClick() {
 }
 
 void TMainForm::NSetValueClick() {
-  Note("NSetValueClick");
   if (RunDefrag) RunDefrag(State.DefragValue);
 }
 
@@ -119,8 +116,8 @@ void TMainForm::RunButtonAction(const std::string& action) {
     Click(menu_.NTCP);
   } else if (word == "settingwindow") {
     Click(menu_.NSet);
-  } else if (env_.startProcess) {
-    env_.startProcess(action);  // a command that cannot start is ignored
+  } else {
+    env_.processStarter->Start(action);  // a command that cannot start is ignored
   }
 }
 

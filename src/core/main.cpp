@@ -1,7 +1,6 @@
 // Program entry: one gadget per user, the main window, the message loop; or,
 // with an option, one console job (see kestomon --help).
 #include <QApplication>
-#include <QProcess>
 #include <QThreadPool>
 
 #include <signal.h>
@@ -84,16 +83,8 @@ int main(int argc, char* argv[]) {
   kesto::MainFormEnvironment environment;
   environment.programFolder = kesto::ProgramFolder();
   environment.settingsPath = kesto::SettingsPathFor(kesto::ProgramPath());
-  environment.machine = kesto::CreatePlatformMachineSource();
-  environment.interfaces = kesto::CreatePlatformInterfaceSource();
   environment.messageBoxes = &messageBoxes;
-  environment.startProcess = [](const std::string& commandLine) {
-    // Split like a shell would, but start the program itself: no shell runs.
-    QStringList words = QProcess::splitCommand(QString::fromStdString(commandLine));
-    if (words.isEmpty()) return false;
-    const QString program = words.takeFirst();
-    return QProcess::startDetached(program, words);
-  };
+  // Every other service is the platform's own, chosen by the window.
 
   auto form = std::make_unique<kesto::TMainForm>(std::move(environment));
   form->ShowAtStart();

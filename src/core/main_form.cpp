@@ -10,7 +10,6 @@
 #include "core/set_form_adapter.h"
 #include "settings/skin_folders.h"
 #include "desktop/tray_icon_image.h"
-#include "desktop/x11/x11_connection.h"
 #include "gfx/raster.h"
 #include "dialogs/about_form.h"
 #include "dialogs/set_form.h"
@@ -28,11 +27,26 @@ std::int32_t ValidTransparency(std::int32_t percent) { return (percent >= 0 && p
 // Tray choices are 0..10; anything else shows nothing.
 std::int32_t ValidTrayInfo(std::int32_t choice) { return (choice >= 0 && choice <= 10) ? choice : 0; }
 
+// The platform's own service wherever the caller left one unset.
+MainFormEnvironment WithPlatformServices(MainFormEnvironment env) {
+  if (!env.machine) env.machine = CreatePlatformMachineSource();
+  if (!env.interfaces) env.interfaces = CreatePlatformInterfaceSource();
+  if (!env.optimiserMachine) env.optimiserMachine = CreatePlatformMachineSource();
+  if (!env.blockAllocator) env.blockAllocator = CreatePlatformBlockAllocator();
+  if (!env.wallClock) env.wallClock = DefaultWallClock();
+  if (!env.systemClock) env.systemClock = MakeSystemClock();
+  if (!env.processStarter) env.processStarter = MakeProcessStarter();
+  if (!env.windowStacking) env.windowStacking = MakeWindowStacking();
+  if (!env.hotKeyGrabber) env.hotKeyGrabber = MakeHotKeyGrabber();
+  if (!env.trayBackend) env.trayBackend = MakeTrayBackend;
+  return env;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(MainFormEnvironment environment)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
-      env_(std::move(environment)),
+      env_(WithPlatformServices(std::move(environment))),
       menu_(this),
       network_(std::move(env_.interfaces)) {
   setObjectName("MainForm");
@@ -47,15 +61,15 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   transForm_.Transparency = 0;
 
   // Components with their design-time values.
-  iconHide_ = new TIconHide(this);  // no taskbar entry
-  topMost_ = new TTopMostWindow(this);
+  iconHide_ = new TIconHide(this, env_.windowStacking);  // no taskbar entry
+  topMost_ = new TTopMostWindow(this, env_.windowStacking);
   topMost_->SetAlwaysOnTop(true);
   screenDocker_ = new TScreenDocker(this);
   screenDocker_->Active = false;
-  hookHotKey_ = new THookHotKey(this);
+  hookHotKey_ = new THookHotKey(this, std::move(env_.hotKeyGrabber));
   hookHotKey_->OnHotKey = [this](THookHotKey*, int id) { HookHotKeyHotKey(id); };
   hookHotKey_->OnException = [this](const std::exception& error) { ShowException(error); };
-  trayIcon_ = new TCoolTrayIcon(this);
+  trayIcon_ = new TCoolTrayIcon(this, env_.trayBackend);
   trayIcon_->PopupMenu = menu_.menu;
   trayIcon_->MinimizeToTray = true;
   trayIcon_->OnClick = [this](TCoolTrayIcon*) { NShowClick(); };
@@ -73,7 +87,8 @@ TMainForm::TMainForm(MainFormEnvironment environment)
     TrayImageFromBitmap(picture, clFuchsia, trayPicture_);
     trayIcon_->TakePicture(trayPicture_);
   };
-  transForm_.AfterApply = [](QWidget&) { x11::Flush(); };  // the opacity change waits in a buffer otherwise
+  // The opacity change waits in the connection's buffer otherwise.
+  transForm_.AfterApply = [this](QWidget&) { env_.windowStacking->Flush(); };
   drag_ = new TWindowDrag(this);
   drag_->Watch(this);
   probe_ = std::make_unique<TSystemProbe>(std::move(env_.machine));
@@ -84,17 +99,13 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   probe_->OnRefreshed = [this](TSystemProbe&) { SystemProbeRefreshed(); };
   probe_->OnTimerError = [this](const std::exception& error) { ShowException(error); };
 
-  maxMem_ = std::make_unique<TjsMaxMem>(
-      env_.optimiserMachine ? std::move(env_.optimiserMachine) : CreatePlatformMachineSource(),
-      env_.blockAllocator ? std::move(env_.blockAllocator) : CreatePlatformBlockAllocator());
+  maxMem_ = std::make_unique<TjsMaxMem>(std::move(env_.optimiserMachine), std::move(env_.blockAllocator));
   maxMem_->OnBeforeDefrag = [this](TjsMaxMem&) { MaxMemBeforeDefrag(); };
   maxMem_->OnProgress = [this](TjsMaxMem&, std::int32_t progress) { MaxMemProgress(progress); };
   maxMem_->OnAfterDefrag = [this](TjsMaxMem&) { MaxMemAfterDefrag(); };
   RunDefrag = [this](std::int64_t megabytes) { maxMem_->Defrag(megabytes); };
 
-  wallClock_ = env_.wallClock ? env_.wallClock : DefaultWallClock();
-  if (!env_.systemClock) env_.systemClock = MakeSystemClock();
-  sntpCli_ = new TSntpCli(this, wallClock_);
+  sntpCli_ = new TSntpCli(this, env_.wallClock);
   sntpCli_->SetPort("123");
   sntpCli_->SetTimeOut(5);
   sntpCli_->OnDisconnected = [this](TSntpCli*) { SntpCliDisconnected(); };
@@ -148,10 +159,6 @@ TMainForm::TMainForm(MainFormEnvironment environment)
 
 TMainForm::~TMainForm() { FormDestroy(); }
 
-void TMainForm::Note(const char* step) {
-  if (env_.trace != nullptr) env_.trace->emplace_back(step);
-}
-
 void TMainForm::ShowException(const std::exception& error) {
   if (env_.messageBoxes != nullptr)
     env_.messageBoxes->Show(error.what(), "Kestomon", MsgButtons::Ok, MsgIcon::Error);
@@ -190,7 +197,6 @@ void TMainForm::FormCreate() {
     network_.NetworkDevice = ChooseNetworkDevice(
         network_.InterfaceTable(), [this](std::uint32_t index) { return network_.InterfaceAddress(index); });
   }
-  Note("SampleNetwork");
   network_.SampleNetwork();
 }
 
@@ -288,7 +294,6 @@ void TMainForm::contextMenuEvent(QContextMenuEvent* event) { menu_.menu->popup(e
 // --- steps that later parts of the program fill in ---
 
 bool TMainForm::RegisterHotKey(int id, ShortCut shortCut) {
-  Note("RegisterHotKey");
   hotKeys_[id - 1] = shortCut;
   return hookHotKey_->AddHotKey(id, shortCut);
 }
@@ -306,26 +311,28 @@ void TMainForm::CreatePeriodicDefragTimer(std::int32_t intervalMs) {
   if (intervalMs > 0) periodicDefragTimer_->start(intervalMs);
 }
 void TMainForm::SetApplicationIcon() {
-  Note("SetApplicationIcon");
   shownTrayPicture_ = QImage();
   trayNumberShown_.reset();
   trayIcon_->SetIcon(applicationIcon_);
 }
 void TMainForm::OpenAboutBox() {
-  Note("OpenAboutBox");
   TAboutForm box(AboutSkinInfo{SkinInfo.Title, SkinInfo.Version, SkinInfo.Author, SkinInfo.Url, SkinInfo.EMail}, this);
   RunDialog(box);
 }
 
 void TMainForm::OpenTcpList() {
-  Note("OpenTcpList");
-  if (env_.runDialog) return;  // the list's own modal loop is not for scripted runs
-  tcpList_.Run(this);
+  tcpList_.Run(this, env_.runDialog);
 }
 
 void TMainForm::OpenSettings() {
-  Note("OpenSettings");
-  SetFormAdapter host(*this);
+  SetFormAdapter host(SetFormAdapter::Parts{
+      State, network_, *probe_, *menu_.NSetValue, *mailChk_, encrypt_, env_.settingsPath, env_.messageBoxes,
+      [this](int id, ShortCut combination) { return RegisterHotKey(id, combination); },
+      [this](int id) { return UnregisterHotKey(id); },
+      [this] { return periodicDefragTimer_ != nullptr; },
+      [this](std::int32_t intervalMs) { CreatePeriodicDefragTimer(intervalMs); },
+      [this] { return MailReady(); }, [this](std::int32_t seconds) { SetMailCheckTime(seconds); },
+      [this] { CheckMail(); }});
   TSetForm form(host, this);
   RunDialog(form);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/main_form_environment.h"
 #include "settings/settings_values.h"
 #include "core/tray_menu.h"
 #include "desktop/cool_tray_icon.h"
@@ -43,32 +44,7 @@
 
 namespace kesto {
 
-// What the main window needs from the world, so tests can supply fakes.
-struct MainFormEnvironment {
-  std::string programFolder;  // with a trailing '/'
-  std::string settingsPath;
-  std::unique_ptr<MachineSource> machine;
-  std::unique_ptr<InterfaceSource> interfaces;
-  // The optimiser's own view of memory and its block allocator (platform ones when unset).
-  std::unique_ptr<MachineSource> optimiserMachine;
-  std::unique_ptr<BlockAllocator> blockAllocator;
-  MessageBoxes* messageBoxes = nullptr;  // not owned
-  std::function<void()> terminate;       // ends the message loop
-  // The clock the time command reads and the one it sets (system ones when unset).
-  std::shared_ptr<WallClock> wallClock;
-  std::unique_ptr<SystemClock> systemClock;
-  // Runs a modal dialog (exec() when unset; tests drive it instead).
-  std::function<void(QDialog& dialog)> runDialog;
-  // Starts a command line as a detached process; false when it cannot.
-  std::function<bool(const std::string& commandLine)> startProcess;
-  // Steps that later parts of the program fill in record their names here
-  // (when set), so that the order of the calls can be checked.
-  std::vector<std::string>* trace = nullptr;
-};
-
 class TMainForm : public QWidget {
-  friend class SetFormAdapter;
-
  public:
   explicit TMainForm(MainFormEnvironment environment);
   ~TMainForm() override;
@@ -82,12 +58,8 @@ class TMainForm : public QWidget {
   TMailChk& MailChk() { return *mailChk_; }
   const TEncrypt& Encrypt() const { return encrypt_; }
   TFormRgn& FormRgn() { return *formRgn_; }
-  TTransparentSkin& TransForm() { return transForm_; }
-  // The loaded skin's widgets, in creation order, and its glyph list.
+  // The loaded skin's widgets, in creation order.
   TSkinWidgets Widgets;
-  std::unique_ptr<TGlyphList> GlyphList;
-  // Shows the tray picture; the tray icon sets it (nothing until it exists).
-  std::function<void(const QImage& picture)> OnTrayImage;
   TrayMenu& Menu() { return menu_; }
   QTimer* PeriodicDefragTimer() const { return periodicDefragTimer_; }
   QTimer* DefragGuardTimer() const { return defragGuardTimer_; }
@@ -95,18 +67,11 @@ class TMainForm : public QWidget {
   TSkinInfo SkinInfo;
   bool SnapActive() const { return menu_.NSnap->isChecked(); }
   bool AlwaysOnTop() const { return menu_.NTop->isChecked(); }
-  TCoolTrayIcon& TrayIcon() { return *trayIcon_; }
-  TTopMostWindow& TopMost() { return *topMost_; }
-  TScreenDocker& ScreenDocker() { return *screenDocker_; }
-  THookHotKey& HookHotKey() { return *hookHotKey_; }
-  TcpListCommand& TcpList() { return tcpList_; }
   // Shows the window as the message loop's start does (the tray icon first).
   void ShowAtStart();
   ShortCut HotKey(int id) const { return hotKeys_[static_cast<std::size_t>(id - 1)]; }
   // True when start-up stopped at a settings value it could not convert.
   bool StartupFailed() const { return startupFailed_; }
-
-  bool MailReady() const;
 
   // --- handlers ---
   void SystemProbeRefreshed();
@@ -151,13 +116,13 @@ class TMainForm : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  bool MailReady() const;
   void FormCreate();
   void ReadSettings();
   void FormDestroy();
   void CheckAutomaticDefrag();
   void StartDefragGuard();
   bool CpuTooBusy() const;
-  void Note(const char* step);
   void RunCycleStep(const char* step, const std::function<void()>& work);
 
   // Builds the window from a skin file; throws ESkinError with the reason.
@@ -187,13 +152,15 @@ class TMainForm : public QWidget {
   void ReloadSkin();
 
   MainFormEnvironment env_;
+  std::unique_ptr<TGlyphList> GlyphList;  // the loaded skin's glyphs
+  // Shows the tray picture; the tray icon sets it (nothing until it exists).
+  std::function<void(const QImage& picture)> OnTrayImage;
   TrayMenu menu_;
   std::unique_ptr<TSystemProbe> probe_;
   std::unique_ptr<TjsMaxMem> maxMem_;
   TSntpCli* sntpCli_ = nullptr;  // owned as a child object
   TMailChk* mailChk_ = nullptr;  // owned as a child object
   TEncrypt encrypt_;
-  std::shared_ptr<WallClock> wallClock_;
   TFormRgn* formRgn_ = nullptr;  // the background, a child filling the window
   TTransparentSkin transForm_{this};
   QImage trayNumber_;        // the tray number's picture, drawn anew into its memory

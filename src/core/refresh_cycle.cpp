@@ -24,7 +24,6 @@ void TMainForm::SystemProbeRefreshed() {
   probe_->SetAutoRefresh(false);
 
   if (network_.NetSpeedNeeded) RunCycleStep("SampleNetwork", [this] {
-      Note("SampleNetwork");
       network_.SampleNetwork();
     });
 
@@ -88,23 +87,19 @@ void TMainForm::PeriodicDefragTimerTimer() {
 }
 
 void TMainForm::UpdateMeters() {
-  Note("UpdateMeters");
   kesto::UpdateMeters(Widgets.Meters, GlyphList.get(), SkinValuesFrom(*probe_, network_, State.MailCount));
 }
 
 void TMainForm::UpdateBarsAndGraphs() {
-  Note("UpdateBarsAndGraphs");
   kesto::UpdateBarsAndGraphs(Widgets.Bars, Widgets.Graphs, SkinValuesFrom(*probe_, network_, State.MailCount));
 }
 
 void TMainForm::MakeTrayText() {
-  Note("MakeTrayText");
   if (auto text = kesto::MakeTrayText(State.TrayInfo, SkinValuesFrom(*probe_, network_, State.MailCount)))
     State.TrayText = std::move(*text);
 }
 
 void TMainForm::DrawTrayNumber(const std::string& text) {
-  Note("DrawTrayNumber");
   // The same number in the same colour is already in the tray.
   if (trayNumberShown_ && trayNumberShown_->first == text && trayNumberShown_->second == State.NumColor) return;
   RenderTrayNumber(text, State.NumColor, trayNumber_);
@@ -113,7 +108,6 @@ void TMainForm::DrawTrayNumber(const std::string& text) {
 }
 
 void TMainForm::ClearTrayIcon() {
-  Note("ClearTrayIcon");
   trayNumberShown_.reset();
   QImage blank(kTrayIconSize, kTrayIconSize, QImage::Format_RGB32);
   blank.fill(QColor(255, 0, 255));

@@ -1,54 +1,52 @@
 #include "core/set_form_adapter.h"
 
-#include "core/main_form.h"
-
 namespace kesto {
 
-std::int32_t SetFormAdapter::NetworkDevice() const { return form_.network_.NetworkDevice; }
-std::int32_t SetFormAdapter::DefragValue() const { return form_.State.DefragValue; }
-TColor SetFormAdapter::NumColor() const { return form_.State.NumColor; }
-std::int64_t SetFormAdapter::TotalMemoryMB() const { return form_.State.TotalMemoryMB; }
-std::vector<std::string> SetFormAdapter::DeviceList() const { return form_.network_.DeviceList(); }
-std::string SetFormAdapter::SettingsPath() const { return form_.env_.settingsPath; }
-std::string SetFormAdapter::EncryptText(const std::string& plain) const { return form_.encrypt_.EncryptText(plain); }
+std::int32_t SetFormAdapter::NetworkDevice() const { return p_.network.NetworkDevice; }
+std::int32_t SetFormAdapter::DefragValue() const { return p_.state.DefragValue; }
+TColor SetFormAdapter::NumColor() const { return p_.state.NumColor; }
+std::int64_t SetFormAdapter::TotalMemoryMB() const { return p_.state.TotalMemoryMB; }
+std::vector<std::string> SetFormAdapter::DeviceList() const { return p_.network.DeviceList(); }
+std::string SetFormAdapter::SettingsPath() const { return p_.settingsPath; }
+std::string SetFormAdapter::EncryptText(const std::string& plain) const { return p_.encrypt.EncryptText(plain); }
 std::string SetFormAdapter::DecryptText(const std::string& scrambled) const {
-  return form_.encrypt_.DecryptText(scrambled);
+  return p_.encrypt.DecryptText(scrambled);
 }
-MessageBoxes& SetFormAdapter::Messages() { return *form_.env_.messageBoxes; }
+MessageBoxes& SetFormAdapter::Messages() { return *p_.messages; }
 
-void SetFormAdapter::SetNetworkDevice(std::int32_t position) { form_.network_.NetworkDevice = position; }
-void SetFormAdapter::SetRefreshInterval(std::int32_t milliseconds) { form_.probe_->SetRefreshInterval(milliseconds); }
-void SetFormAdapter::SetSNTPServer(const std::string& host) { form_.State.SNTPServer = host; }
-void SetFormAdapter::SetNumColor(TColor color) { form_.State.NumColor = color; }
+void SetFormAdapter::SetNetworkDevice(std::int32_t position) { p_.network.NetworkDevice = position; }
+void SetFormAdapter::SetRefreshInterval(std::int32_t milliseconds) { p_.probe.SetRefreshInterval(milliseconds); }
+void SetFormAdapter::SetSNTPServer(const std::string& host) { p_.state.SNTPServer = host; }
+void SetFormAdapter::SetNumColor(TColor color) { p_.state.NumColor = color; }
 void SetFormAdapter::SetDefragValue(std::int32_t megabytes, const std::string& setValueCaption) {
-  form_.State.DefragValue = megabytes;
-  form_.menu_.NSetValue->setText(QString::fromStdString(setValueCaption));
+  p_.state.DefragValue = megabytes;
+  p_.setValueEntry.setText(QString::fromStdString(setValueCaption));
 }
-bool SetFormAdapter::RemoveHotKey(int id) { return form_.UnregisterHotKey(id); }
-bool SetFormAdapter::AddHotKey(int id, ShortCut combination) { return form_.RegisterHotKey(id, combination); }
+bool SetFormAdapter::RemoveHotKey(int id) { return p_.unregisterHotKey(id); }
+bool SetFormAdapter::AddHotKey(int id, ShortCut combination) { return p_.registerHotKey(id, combination); }
 void SetFormAdapter::SetAutoOptions(const AutoOptions& options) {
-  form_.State.AutoSetTime = options.AutoSetTime;
-  form_.State.AutoMem = options.AutoMem;
-  form_.State.AutoCPU = options.AutoCPU;
-  form_.State.ChkAutoMem = options.ChkAutoMem;
-  form_.State.ChkAutoCPU = options.ChkAutoCPU;
+  p_.state.AutoSetTime = options.AutoSetTime;
+  p_.state.AutoMem = options.AutoMem;
+  p_.state.AutoCPU = options.AutoCPU;
+  p_.state.ChkAutoMem = options.ChkAutoMem;
+  p_.state.ChkAutoCPU = options.ChkAutoCPU;
 }
-bool SetFormAdapter::HasPeriodicDefragTimer() const { return form_.periodicDefragTimer_ != nullptr; }
-void SetFormAdapter::CreatePeriodicDefragTimer(std::int32_t intervalMs) { form_.CreatePeriodicDefragTimer(intervalMs); }
+bool SetFormAdapter::HasPeriodicDefragTimer() const { return p_.hasPeriodicDefragTimer(); }
+void SetFormAdapter::CreatePeriodicDefragTimer(std::int32_t intervalMs) { p_.createPeriodicDefragTimer(intervalMs); }
 void SetFormAdapter::SetMailAccount(const std::string& host, const std::string& user, const std::string& pass,
                                     const std::string& port) {
-  form_.State.MailHost = host;
-  form_.State.MailUser = user;
-  form_.State.MailPass = pass;
-  form_.State.MailPort = port;
-  form_.mailChk_->SetHost(host);
-  form_.mailChk_->SetUser(user);
-  form_.mailChk_->SetPass(pass);
-  form_.mailChk_->SetPort(port);
+  p_.state.MailHost = host;
+  p_.state.MailUser = user;
+  p_.state.MailPass = pass;
+  p_.state.MailPort = port;
+  p_.mailChk.SetHost(host);
+  p_.mailChk.SetUser(user);
+  p_.mailChk.SetPass(pass);
+  p_.mailChk.SetPort(port);
 }
-bool SetFormAdapter::MailReady() const { return form_.MailReady(); }
-void SetFormAdapter::SetMailCheckTime(std::int32_t seconds) { form_.SetMailCheckTime(seconds); }
-void SetFormAdapter::SetMailInterval(std::int32_t seconds) { form_.State.MailInterval = seconds; }
-void SetFormAdapter::CheckMail() { form_.CheckMail(); }
+bool SetFormAdapter::MailReady() const { return p_.mailReady(); }
+void SetFormAdapter::SetMailCheckTime(std::int32_t seconds) { p_.setMailCheckTime(seconds); }
+void SetFormAdapter::SetMailInterval(std::int32_t seconds) { p_.state.MailInterval = seconds; }
+void SetFormAdapter::CheckMail() { p_.checkMail(); }
 
 }  // namespace kesto

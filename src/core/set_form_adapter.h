@@ -1,15 +1,41 @@
 #pragma once
 // The settings dialog's view of the running program: the main window's
-// values it shows and the steps its OK applies.
+// values it shows and the steps its OK applies. The window hands it the
+// parts it may touch and the steps it may run, nothing more.
+#include <QAction>
+
+#include <functional>
+
+#include "core/app_state.h"
 #include "dialogs/set_form_host.h"
+#include "net/encrypt.h"
+#include "net/mail_chk.h"
+#include "probes/network_monitor.h"
+#include "probes/system_probe.h"
 
 namespace kesto {
 
-class TMainForm;
-
 class SetFormAdapter final : public SetFormHost {
  public:
-  explicit SetFormAdapter(TMainForm& form) : form_(form) {}
+  struct Parts {
+    AppState& state;
+    TNetworkMonitor& network;
+    TSystemProbe& probe;
+    QAction& setValueEntry;  // the menu entry that names the set optimisation
+    TMailChk& mailChk;
+    const TEncrypt& encrypt;
+    const std::string& settingsPath;
+    MessageBoxes* messages;
+    std::function<bool(int id, ShortCut combination)> registerHotKey;
+    std::function<bool(int id)> unregisterHotKey;
+    std::function<bool()> hasPeriodicDefragTimer;
+    std::function<void(std::int32_t intervalMs)> createPeriodicDefragTimer;
+    std::function<bool()> mailReady;
+    std::function<void(std::int32_t seconds)> setMailCheckTime;
+    std::function<void()> checkMail;
+  };
+
+  explicit SetFormAdapter(Parts parts) : p_(std::move(parts)) {}
 
   std::int32_t NetworkDevice() const override;
   std::int32_t DefragValue() const override;
@@ -39,7 +65,7 @@ class SetFormAdapter final : public SetFormHost {
   void CheckMail() override;
 
  private:
-  TMainForm& form_;
+  Parts p_;
 };
 
 }  // namespace kesto

@@ -9,7 +9,6 @@
 namespace kesto {
 
 bool TMainForm::LoadSkin(const std::string& path) {
-  Note("LoadSkin");
   network_.NetSpeedNeeded = false;
   probe_->SetAutoRefresh(false);
   network_.NetFirstSample = true;
@@ -46,7 +45,6 @@ bool TMainForm::LoadSkin(const std::string& path) {
 }
 
 void TMainForm::ClearSkin() {
-  Note("ClearSkin");
   ClearSkinWidgets(Widgets);
   GlyphList.reset();
   if (State.TrayInfo != 10) {

@@ -24,7 +24,6 @@ constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
 void TMainForm::StartTimeQuery(const std::string& host) {
-  Note("StartTimeQuery");
   sntpCli_->SetHost(host);
   sntpCli_->GetNtp();
 }
@@ -40,12 +39,12 @@ void TMainForm::SntpCliGetNtp(double clockError) {
     return;
   }
   if (env_.messageBoxes == nullptr) return;
-  const double now = wallClock_->LocalNow();
+  const double now = env_.wallClock->LocalNow();
   const std::string question = "サーバー時間: " + FormatDateTime(now + clockError / kSecondsPerDay) + "\r\n" +
                                "ローカル時間: " + FormatDateTime(now) + "\r\n\r\n" + "修正しますか？";
   if (env_.messageBoxes->Show(question, "時刻修正", MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok) return;
   // The moment of the answer counts, not the moment the box opened.
-  const ClockSetResult result = env_.systemClock->SetLocalTime(wallClock_->LocalNow() + clockError / kSecondsPerDay);
+  const ClockSetResult result = env_.systemClock->SetLocalTime(env_.wallClock->LocalNow() + clockError / kSecondsPerDay);
   if (result.ok)
     env_.messageBoxes->Show("正常に修正しました", "確認", MsgButtons::Ok, MsgIcon::Information);
   else
@@ -68,17 +67,14 @@ bool TMainForm::SkinShowsMail() const {
 }
 
 void TMainForm::SetMailCheckTime(int seconds) {
-  Note("SetMailCheckTime");
   mailChk_->SetCheckTime(seconds);
 }
 
 void TMainForm::CheckMail() {
-  Note("CheckMail");
   mailChk_->CheckMail();
 }
 
 void TMainForm::ApplyTransparency() {
-  Note("ApplyTransparency");
   transForm_.SetTransparencyAndApply(static_cast<std::uint8_t>(State.TransParency));
 }
 

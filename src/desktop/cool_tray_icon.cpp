@@ -15,11 +15,10 @@ namespace {
 constexpr unsigned kEnterExitPollMs = 20;
 }
 
-TCoolTrayIcon::TCoolTrayIcon(QWidget* owner)
+TCoolTrayIcon::TCoolTrayIcon(QWidget* owner, const TrayBackendFactory& makeBackend)
     : DoubleClickTime(QGuiApplication::styleHints()->mouseDoubleClickInterval()), owner_(owner) {
   CursorPos = [] { return QCursor::pos(); };
-  own_ = XEmbedTrayWindow::Create([this](TrayNotification n) { HandleNotification(n); });
-  if (!own_) Tray();
+  backend_ = makeBackend([this](TrayNotification n) { HandleNotification(n); });
   clickTimer_.OnTimer = [this](TSimpleTimer*) { ClickTimerTick(); };
   cycleTimer_.OnTimer = [this](TSimpleTimer*) { CycleTick(); };
   enterExitTimer_.SetInterval(kEnterExitPollMs);
@@ -34,15 +33,6 @@ TCoolTrayIcon::~TCoolTrayIcon() {
 
 // --- properties ---
 
-QSystemTrayIcon& TCoolTrayIcon::Tray() {
-  if (!tray_) {
-    tray_ = std::make_unique<QSystemTrayIcon>();
-    if (!own_)
-      mouse_ = std::make_unique<TrayMouseSource>(tray_.get(), [this](TrayNotification n) { HandleNotification(n); });
-  }
-  return *tray_;
-}
-
 void TCoolTrayIcon::SetIcon(const QIcon& icon) {
   icon_ = icon;
   picture_ = QImage();
@@ -50,16 +40,11 @@ void TCoolTrayIcon::SetIcon(const QIcon& icon) {
 }
 
 void TCoolTrayIcon::TakePicture(QImage& picture) {
-  if (!own_) {
-    SetIcon(IconFromPicture(picture));
-    return;
-  }
-  // Only the picture changed: the tip is left as the tray window has it.
-  // The tray window lets go of the old picture, which only the caller then
-  // holds.
+  // Only the picture changed: the tip is left as the backend has it. The
+  // backend lets go of the old picture, which only the caller then holds.
   picture_.swap(picture);
   icon_ = QIcon();
-  own_->SetPicture(picture_, Qt::FastTransformation);
+  backend_->ShowPicture(picture_);
 }
 
 void TCoolTrayIcon::SetIconVisible(bool visible) {
@@ -117,42 +102,21 @@ void TCoolTrayIcon::SetWantEnterExitEvents(bool on) {
 void TCoolTrayIcon::ShowIcon() {
   iconVisible_ = true;
   RefreshIcon();
-  if (own_)
-    own_->Show();
-  else
-    Tray().show();
+  backend_->Show();
 }
 
 void TCoolTrayIcon::HideIcon() {
   iconVisible_ = false;
-  if (own_)
-    own_->Hide();
-  else
-    Tray().hide();
+  backend_->Hide();
 }
 
 void TCoolTrayIcon::RefreshIcon() {
-  if (own_) {
-    own_->DoubleClickTime = DoubleClickTime;
-    if (!picture_.isNull()) {
-      own_->SetPicture(picture_, Qt::FastTransformation);
-    } else if (!icon_.isNull()) {
-      // Drawn large and scaled down smoothly to whatever size the tray gives.
-      own_->SetPicture(icon_.pixmap(QSize(64, 64)).toImage(), Qt::SmoothTransformation);
-    } else {
-      own_->SetPicture(QImage(), Qt::FastTransformation);
-    }
-    own_->SetToolTip(QString::fromStdString(EffectiveHint()));
-    return;
-  }
-  QSystemTrayIcon& tray = Tray();
-  // A tray without a picture would not show the icon at all; "no icon" is a
-  // blank picture instead.
-  tray.setIcon(icon_.isNull() ? BlankTrayIcon() : icon_);
-  // The tray host is told of a hint only when it changed: every refresh sets
-  // a new icon, and a tool tip sent along each time costs the tray a redraw.
-  const QString hint = QString::fromStdString(EffectiveHint());
-  if (hint != tray.toolTip()) tray.setToolTip(hint);
+  backend_->SetDoubleClickTime(DoubleClickTime);
+  if (!picture_.isNull())
+    backend_->ShowPicture(picture_);
+  else
+    backend_->ShowIcon(icon_);
+  backend_->SetToolTip(QString::fromStdString(EffectiveHint()));
 }
 
 std::string TCoolTrayIcon::EffectiveHint() const {

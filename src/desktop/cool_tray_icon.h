@@ -9,14 +9,12 @@
 // press so that a double click raises only OnDblClick; without it, a double
 // click raises OnClick for its first click only (so a toggle runs once).
 //
-// On X11 the icon is a window of its own that the tray embeds
-// (XEmbedTrayWindow): a new picture every second costs it a few image
-// requests. Elsewhere, and where that cannot be, it is a QSystemTrayIcon.
+// What the tray shows is left to a backend (TrayBackend): the kind of tray
+// is the desktop's business, the rules above are the same on every one.
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
-#include <QSystemTrayIcon>
 #include <QWidget>
 
 #include <functional>
@@ -25,8 +23,8 @@
 #include <vector>
 
 #include "desktop/simple_timer.h"
+#include "desktop/tray_backend.h"
 #include "desktop/tray_mouse_source.h"
-#include "desktop/x11/xembed_tray_window.h"
 
 namespace kesto {
 
@@ -39,8 +37,9 @@ class TCoolTrayIcon : public QObject {
       std::function<void(TCoolTrayIcon* sender, Qt::KeyboardModifiers shift, int x, int y)>;
   using StartupEvent = std::function<void(TCoolTrayIcon* sender, bool& showMainForm)>;
 
-  // `owner` is the window that MinimizeToTray hides (may be null).
-  explicit TCoolTrayIcon(QWidget* owner);
+  // `owner` is the window that MinimizeToTray hides (may be null); the
+  // backend is made at once, its notifications coming here.
+  explicit TCoolTrayIcon(QWidget* owner, const TrayBackendFactory& makeBackend = MakeTrayBackend);
   ~TCoolTrayIcon() override;
 
   // --- plain properties ---
@@ -93,8 +92,8 @@ class TCoolTrayIcon : public QObject {
 
   // The tip as it is handed over: cut, or empty when not to be shown.
   std::string EffectiveHint() const;
-  // Qt's tray icon (made when first asked for, where the own window is used).
-  QSystemTrayIcon& Tray();
+  // What shows the icon.
+  TrayBackend& Backend() { return *backend_; }
   TSimpleTimer& ClickTimer() { return clickTimer_; }
 
   // Where the cursor is; replaceable so tests need no real pointer.
@@ -117,12 +116,10 @@ class TCoolTrayIcon : public QObject {
   void RaiseMouse(const MouseEvent& event, Qt::MouseButton button);
 
   QWidget* owner_;
-  std::unique_ptr<XEmbedTrayWindow> own_;
-  std::unique_ptr<QSystemTrayIcon> tray_;
-  std::unique_ptr<TrayMouseSource> mouse_;
+  std::unique_ptr<TrayBackend> backend_;
   TSimpleTimer clickTimer_, cycleTimer_, enterExitTimer_;
   QIcon icon_;
-  QImage picture_;  // shown instead of icon_ by the own window when set
+  QImage picture_;  // shown instead of icon_ when set
   bool iconVisible_ = false;
   std::string hint_;
   bool showHint_ = true;

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QWindow>
 
-#include "desktop/x11/ewmh.h"
 
 namespace kesto {
 
@@ -11,7 +10,8 @@ namespace {
 bool gHidden = false;  // one value for the whole process
 }
 
-TIconHide::TIconHide(QWidget* window) : QObject(window), window_(window) {
+TIconHide::TIconHide(QWidget* window, std::shared_ptr<WindowStacking> stacking)
+    : QObject(window), window_(window), stacking_(std::move(stacking)) {
   if (window_) window_->installEventFilter(this);
   SetHidden(true);
 }
@@ -30,7 +30,7 @@ void TIconHide::Apply(bool hidden) {
     // Changing the window type now would re-create the window (it would
     // flash and get a new id); the manager's state is enough to leave the
     // taskbar.
-    x11::RequestSkipTaskbar(window_->winId(), hidden);
+    stacking_->RequestSkipTaskbar(*window_, hidden);
     return;
   }
   const Qt::WindowFlags flags = window_->windowFlags();
@@ -43,7 +43,7 @@ void TIconHide::Apply(bool hidden) {
     window_->setWindowFlags((flags & ~Qt::WindowType_Mask) | type);
     if (placed) window_->move(at);
   }
-  x11::SetSkipTaskbarProperty(window_->winId(), hidden);
+  stacking_->MarkSkipTaskbar(*window_, hidden);
   WatchNativeWindow();
 }
 
@@ -58,7 +58,7 @@ bool TIconHide::eventFilter(QObject* watched, QEvent* event) {
   if (!window_ || !gHidden) return false;
   if (watched == window_ && event->type() == QEvent::Show) {
     // Sent just before the window is mapped.
-    x11::SetSkipTaskbarProperty(window_->winId(), true);
+    stacking_->MarkSkipTaskbar(*window_, true);
     WatchNativeWindow();
     confirmPending_ = true;
   } else if (watched == window_->windowHandle() && event->type() == QEvent::Expose && confirmPending_ &&
@@ -66,7 +66,7 @@ bool TIconHide::eventFilter(QObject* watched, QEvent* event) {
     // Mapped and managed now: make sure the manager did not drop the state
     // it may have cleared while withdrawing the window last time.
     confirmPending_ = false;
-    x11::RequestSkipTaskbar(window_->winId(), true);
+    stacking_->RequestSkipTaskbar(*window_, true);
   }
   return false;
 }

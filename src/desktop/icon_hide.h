@@ -10,11 +10,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+#include "desktop/window_stacking.h"
+
 namespace kesto {
 
 class TIconHide : public QObject {
  public:
-  explicit TIconHide(QWidget* window);
+  explicit TIconHide(QWidget* window, std::shared_ptr<WindowStacking> stacking = MakeWindowStacking());
 
   static bool Hidden();
   // Nothing happens when `hidden` is the current value.
@@ -28,6 +32,7 @@ class TIconHide : public QObject {
   void WatchNativeWindow();
 
   QPointer<QWidget> window_;
+  std::shared_ptr<WindowStacking> stacking_;
   bool confirmPending_ = false;
 };
 

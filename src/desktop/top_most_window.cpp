@@ -4,11 +4,11 @@
 #include <QWindow>
 
 #include "desktop/component_error.h"
-#include "desktop/x11/x11_connection.h"
 
 namespace kesto {
 
-TTopMostWindow::TTopMostWindow(QWidget* owner) : owner_(owner) {
+TTopMostWindow::TTopMostWindow(QWidget* owner, std::shared_ptr<WindowStacking> stacking)
+    : owner_(owner), stacking_(std::move(stacking)) {
   if (!owner || !owner->isWindow()) throw EComponentError("Invalid class typecast");
   owner->winId();
   setParent(owner);
@@ -24,10 +24,7 @@ void TTopMostWindow::SetAlwaysOnTop(bool on) {
 }
 
 void TTopMostWindow::UpdateZOrder() {
-  QWindow* window = owner_->windowHandle();
-  if (!window) return;
-  window->setFlag(Qt::WindowStaysOnTopHint, alwaysOnTop_);
-  x11::Flush();  // the state request must not wait in the buffer for other traffic
+  if (owner_->windowHandle()) stacking_->SetAlwaysOnTop(*owner_, alwaysOnTop_);
 }
 
 // The widget keeps its own copy of the window flags and hands it to the

@@ -1,11 +1,14 @@
 #pragma once
 // TTopMostWindow: keeps its window above all ordinary windows, or not.
-// The change goes to the existing native window (QWindow::setFlag), so the
-// window is neither re-created nor re-shown: no flash, no move, same id.
+// The change goes to the existing native window, so the window is neither
+// re-created nor re-shown: no flash, no move, same id.
 #include <QObject>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+#include "desktop/window_stacking.h"
 
 namespace kesto {
 
@@ -15,7 +18,7 @@ class TTopMostWindow : public QObject {
 
   // Creates the owner's native window. Throws EComponentError when `owner`
   // is not a top-level window.
-  explicit TTopMostWindow(QWidget* owner);
+  explicit TTopMostWindow(QWidget* owner, std::shared_ptr<WindowStacking> stacking = MakeWindowStacking());
 
   bool AlwaysOnTop() const { return alwaysOnTop_; }
   // Does nothing when the value does not change; otherwise OnBeforeChange,
@@ -30,6 +33,7 @@ class TTopMostWindow : public QObject {
 
  private:
   QWidget* owner_;
+  std::shared_ptr<WindowStacking> stacking_;
   bool alwaysOnTop_ = false;
 };
 

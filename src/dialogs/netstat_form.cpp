@@ -112,13 +112,16 @@ void TNetstatForm::CopyClick() {
   QGuiApplication::clipboard()->setText(row->text(0) + '\t' + row->text(1) + '\t' + row->text(2));
 }
 
-void TcpListCommand::Run(QWidget* parent) {
+void TcpListCommand::Run(QWidget* parent, const std::function<void(QDialog& dialog)>& runDialog) {
   if (open_) {
     open_->reject();
     return;
   }
   open_ = new TNetstatForm(SortFlags, reader_, parent);
-  open_->exec();
+  if (runDialog)
+    runDialog(*open_);
+  else
+    open_->exec();
   // The form may already be gone with its parent; the guarded pointer knows.
   delete open_.data();
   open_.clear();

@@ -55,8 +55,9 @@ class TcpListCommand {
  public:
   explicit TcpListCommand(TcpRecordReader reader = {}) : reader_(std::move(reader)) {}
 
-  // Returns when the list it opened has been closed, or at once when it closed one.
-  void Run(QWidget* parent);
+  // Returns when the list it opened has been closed, or at once when it
+  // closed one. The list runs with `runDialog` when given (exec() otherwise).
+  void Run(QWidget* parent, const std::function<void(QDialog& dialog)>& runDialog = {});
   bool IsOpen() const { return !open_.isNull(); }
   TNetstatForm* OpenForm() const { return open_.data(); }
 

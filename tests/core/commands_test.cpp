@@ -5,18 +5,20 @@
 namespace kesto {
 namespace {
 
+constexpr const char* kTcpList = "TCP/IP接続一覧";
+constexpr const char* kSettings = "設定";
+
 struct Commands : test::MainFormFixture {
-  int Count(const std::string& step) const { return static_cast<int>(std::count(trace.begin(), trace.end(), step)); }
-  void StartTraced(const std::string& keys = "") {
+  // Starts the window; what the start-up logged is forgotten.
+  void StartFresh(const std::string& keys = "") {
     Settings(keys);
-    traceSteps = true;
     Start();
-    trace.clear();
+    desktop->clear();
   }
 };
 
 TEST_F(Commands, ButtonWordsIgnoreCaseAndCommandLinesKeepIt) {
-  StartTraced();
+  StartFresh();
   form->show();
   form->RunButtonAction("EXIT");
   EXPECT_EQ(terminated, 1);
@@ -27,57 +29,57 @@ TEST_F(Commands, ButtonWordsIgnoreCaseAndCommandLinesKeepIt) {
   form->RunButtonAction("DeFrag");
   EXPECT_EQ(defrags, 1);
   form->RunButtonAction("TcpWindow");
-  EXPECT_EQ(Count("OpenTcpList"), 1);
+  EXPECT_EQ(Opened(kTcpList), 1);
   form->RunButtonAction("settingWINDOW");
-  EXPECT_EQ(Count("OpenSettings"), 1);
+  EXPECT_EQ(Opened(kSettings), 1);
   UseSilentTimeServer();
   form->RunButtonAction("Settime");
-  EXPECT_EQ(Count("StartTimeQuery"), 1);
+  EXPECT_EQ(silentTimeServer.Received(), 1) << "one time query went out";
   form->RunButtonAction("/opt/Tools/Run.SH --Flag 'Two Words'");
-  EXPECT_EQ(started, (std::vector<std::string>{"/opt/Tools/Run.SH --Flag 'Two Words'"}));
+  EXPECT_EQ(*started, (std::vector<std::string>{"start /opt/Tools/Run.SH --Flag 'Two Words'"}));
 }
 
 TEST_F(Commands, TimeQueryRunsOnceUntilItEnds) {
-  StartTraced("HKTime=Ctrl+T\n");
+  StartFresh("HKTime=Ctrl+T\n");
   UseSilentTimeServer();
   form->RunButtonAction("settime");
   form->RunButtonAction("settime");
   form->HookHotKeyHotKey(4);
   Click(form->Menu().NTime);
-  EXPECT_EQ(Count("StartTimeQuery"), 1);
+  EXPECT_EQ(silentTimeServer.Received(), 1) << "one time query went out";
   EXPECT_FALSE(form->Menu().NTime->isEnabled());
 }
 
 TEST_F(Commands, DisabledEntriesBlockTheirButtonsButNotTheDefragHotKey) {
-  StartTraced();
+  StartFresh();
   form->Menu().NSetValue->setEnabled(false);
   form->Menu().NTCP->setEnabled(false);
   form->RunButtonAction("defrag");
   form->RunButtonAction("tcpwindow");
   form->HookHotKeyHotKey(3);
   EXPECT_EQ(defrags, 0);
-  EXPECT_EQ(Count("OpenTcpList"), 0);
+  EXPECT_EQ(Opened(kTcpList), 0);
   form->HookHotKeyHotKey(2);  // the optimiser itself, not the menu entry
   EXPECT_EQ(defrags, 1);
 }
 
 TEST_F(Commands, HotKeys) {
-  StartTraced();
+  StartFresh();
   form->show();
   form->HookHotKeyHotKey(1);
   EXPECT_FALSE(form->isVisible());
   form->HookHotKeyHotKey(1);
   EXPECT_TRUE(form->isVisible());
   form->HookHotKeyHotKey(3);
-  EXPECT_EQ(Count("OpenTcpList"), 1);
+  EXPECT_EQ(Opened(kTcpList), 1);
   form->HookHotKeyHotKey(5);
   form->HookHotKeyHotKey(0);
-  EXPECT_EQ(Count("OpenTcpList"), 1);
+  EXPECT_EQ(Opened(kTcpList), 1);
   EXPECT_EQ(defrags, 0);
 }
 
 TEST_F(Commands, TrayChoiceIsTheTagNotThePosition) {
-  StartTraced();
+  StartFresh();
   struct Case {
     int position;
     int tag;
@@ -92,33 +94,34 @@ TEST_F(Commands, TrayChoiceIsTheTagNotThePosition) {
 }
 
 TEST_F(Commands, MailChoiceChecksOnlyWithACompleteAccount) {
-  StartTraced("MailHost=127.0.0.1\nMailUser=alice\nMailPort=110\n");  // no password
+  StartFresh("MailHost=127.0.0.1\nMailUser=alice\nMailPort=110\nMailCheckTime=3\n");  // no password
   form->Menu().tray[10]->trigger();
   EXPECT_TRUE(form->State.MailNeeded);
-  EXPECT_EQ(Count("CheckMail"), 0);
+  EXPECT_FALSE(form->MailChk().Checking());
+  EXPECT_EQ(form->MailChk().CheckTime(), 0) << "no polling without a password";
   form->State.MailPass = "secret";
   form->Menu().tray[10]->trigger();
-  EXPECT_EQ(Count("CheckMail"), 1);
-  EXPECT_EQ(Count("SetMailCheckTime"), 1);
+  EXPECT_TRUE(form->MailChk().Checking());
+  EXPECT_EQ(form->MailChk().CheckTime(), 180) << "polling every 3 minutes";
   // Back to nothing: no mail meter in the skin, so polling stops.
   form->Menu().tray[0]->trigger();
   EXPECT_FALSE(form->State.MailNeeded);
-  EXPECT_EQ(Count("SetMailCheckTime"), 2);
-  EXPECT_EQ(Count("SetApplicationIcon"), 1);
+  EXPECT_EQ(form->MailChk().CheckTime(), 0);
+  EXPECT_EQ(Count("tray icon"), 1) << "the program's icon is back in the tray";
 }
 
 TEST_F(Commands, TrayChoiceRedrawsAtOnce) {
-  StartTraced();
+  StartFresh();
   form->Menu().tray[4]->trigger();
-  EXPECT_EQ(Count("DrawTrayNumber"), 1);
+  EXPECT_EQ(Count("tray picture"), 1);
 }
 
 TEST_F(Commands, SettingsStopThePeriodicOptimisation) {
-  StartTraced("ChkAutoTime=1\nAutoTime=5\n");
+  StartFresh("ChkAutoTime=1\nAutoTime=5\n");
   ASSERT_NE(form->PeriodicDefragTimer(), nullptr);
   form->Menu().NSet->trigger();
   EXPECT_EQ(form->PeriodicDefragTimer(), nullptr);
-  EXPECT_EQ(Count("OpenSettings"), 1);
+  EXPECT_EQ(Opened(kSettings), 1);
 }
 
 TEST_F(Commands, DefragCaptionsFollowTheMemorySize) {
@@ -133,7 +136,7 @@ TEST_F(Commands, DefragCaptionsFollowTheMemorySize) {
 }
 
 TEST_F(Commands, SnapAndTopMenuEntriesToggle) {
-  StartTraced();
+  StartFresh();
   EXPECT_FALSE(form->SnapActive());
   form->Menu().NSnap->trigger();
   EXPECT_TRUE(form->SnapActive());
@@ -167,14 +170,15 @@ TEST_F(Commands, OptimisationEntriesAskForTheirShareOfTheMemoryNow) {
 }
 
 TEST_F(Commands, OptimiserRunCountsTheTrayUpTo100) {
-  StartTraced("DefragValue=8\n");
+  StartFresh("DefragValue=8\n");
   form->RunDefrag = runOptimiser;
   form->Menu().NSetValue->trigger();
-  const std::vector<std::string> expected = {"NSetValueClick", "ClearTrayIcon",  "DrawTrayNumber",
-                                             "DrawTrayNumber", "DrawTrayNumber", "DrawTrayNumber",
-                                             "DrawTrayNumber", "DrawTrayNumber", "DrawTrayNumber",
-                                             "DrawTrayNumber", "SetApplicationIcon"};
-  EXPECT_EQ(trace, expected);
+  // The tray is cleared (a picture of nothing), counts the progress in
+  // eight pictures and gets the program's icon back.
+  const std::vector<std::string> expected = {"tray picture", "tray picture", "tray picture", "tray picture",
+                                             "tray picture", "tray picture", "tray picture", "tray picture",
+                                             "tray picture", "tray icon"};
+  EXPECT_EQ(*desktop, expected);
   EXPECT_FALSE(form->MaxMem().Busy());
 }
 

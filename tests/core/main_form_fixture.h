@@ -1,8 +1,10 @@
 #pragma once
 // A main window on fake machine figures, a settings file in a temp folder and
 // scripted message boxes.
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <arpa/inet.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/main_form.h"
+#include "support/fake_desktop.h"
 #include "support/fake_interfaces.h"
 #include "support/fake_machine.h"
 #include "net/date_time.h"
@@ -33,7 +36,46 @@ struct SilentUdpServer {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     port = ntohs(address.sin_port);
   }
+  // The datagrams that arrived since the last call.
+  int Received() {
+    int count = 0;
+    char buffer[512];
+    while (fd >= 0 && ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) ++count;
+    return count;
+  }
   ~SilentUdpServer() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// A TCP port on 127.0.0.1 that takes connections and never says a word.
+struct SilentTcpServer {
+  int fd = -1;
+  std::uint16_t port = 0;
+  void Open() {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd, 8);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+  }
+  // The connections that arrived within `waitMs`, the event loop running meanwhile.
+  int Accepted(int waitMs = 2000) {
+    int count = 0;
+    for (int waited = 0; waited <= waitMs; waited += 10) {
+      for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++count) clients.push_back(client);
+      if (count > 0) break;
+      QTest::qWait(10);
+    }
+    return count;
+  }
+  std::vector<int> clients;
+  ~SilentTcpServer() {
+    for (int client : clients) ::close(client);
     if (fd >= 0) ::close(fd);
   }
 };
@@ -68,14 +110,15 @@ struct MainFormFixture : ::testing::Test {
   std::shared_ptr<FakeMachineState> machine = std::make_shared<FakeMachineState>();
   std::shared_ptr<FakeInterfaceState> interfaces = std::make_shared<FakeInterfaceState>();
   ScriptedMessageBoxes boxes;
-  std::vector<std::string> trace;  // the inert steps, recorded when traceSteps is set
-  bool traceSteps = false;
+  // What the window asked of the desktop (stacking, hot keys, tray), in order.
+  std::shared_ptr<EventLog> desktop = std::make_shared<EventLog>();
+  std::shared_ptr<FakeTrayState> tray = std::make_shared<FakeTrayState>();
   std::unique_ptr<TMainForm> form;
   int defrags = 0;
   std::int64_t lastDefragMB = -1;
   std::function<void(std::int64_t)> runOptimiser;  // the form's own, before the test replaced it
   int terminated = 0;
-  std::vector<std::string> started;  // command lines started as processes
+  std::shared_ptr<EventLog> started = std::make_shared<EventLog>();  // "start <command line>"
   std::vector<std::string> dialogs;  // captions of the dialogs opened
   std::function<void(QDialog&)> onDialog;  // what the "user" does in an opened dialog
   std::shared_ptr<FakeClocks> clocks = std::make_shared<FakeClocks>();
@@ -91,6 +134,15 @@ struct MainFormFixture : ::testing::Test {
 
   std::string SettingsPath() const { return dir.File("kestomon.ini"); }
   void Settings(const std::string& keys) { dir.Write("kestomon.ini", "[Kestomon]\n" + keys); }
+
+  // The digit glyphs 0.bmp ... 9.bmp a meter needs, in a skin folder of `dir`.
+  void WriteDigitGlyphs(const std::string& folder) const {
+    for (char d = '0'; d <= '9'; ++d) {
+      QImage glyph(4, 6, QImage::Format_RGB32);
+      glyph.fill(Qt::white);
+      glyph.save(QString::fromStdString(dir.File(folder + d + ".bmp")), "BMP");
+    }
+  }
 
   // Every following sample reports this CPU usage.
   void SetCpuUsage(int percent) { machine->step = CpuTimes{std::uint64_t(10 * (100 - percent)), 1000}; }
@@ -114,14 +166,13 @@ struct MainFormFixture : ::testing::Test {
     env.systemClock = std::make_unique<FakeSystemClock>(&clockSets, &clockRefusal);
     env.messageBoxes = &boxes;
     env.terminate = [this] { ++terminated; };
-    if (traceSteps) env.trace = &trace;
+    env.windowStacking = std::make_shared<FakeWindowStacking>(desktop);
+    env.hotKeyGrabber = std::make_unique<FakeHotKeyGrabber>(desktop);
+    env.trayBackend = FakeTrayBackend::Maker(desktop, tray);
+    env.processStarter = std::make_unique<FakeProcessStarter>(started);
     env.runDialog = [this](QDialog& dialog) {
       dialogs.push_back(dialog.windowTitle().toStdString());
       if (onDialog) onDialog(dialog);
-    };
-    env.startProcess = [this](const std::string& commandLine) {
-      started.push_back(commandLine);
-      return true;
     };
     form = std::make_unique<TMainForm>(std::move(env));
     runOptimiser = form->RunDefrag;
@@ -131,6 +182,16 @@ struct MainFormFixture : ::testing::Test {
     };
     defrags = 0;
     form->SystemProbe().ProcessMessages = nullptr;
+  }
+
+  // How often a dialog with this caption was opened.
+  int Opened(const std::string& caption) const {
+    return static_cast<int>(std::count(dialogs.begin(), dialogs.end(), caption));
+  }
+
+  // How often the log holds `event`.
+  int Count(const std::string& event) const {
+    return static_cast<int>(std::count(desktop->begin(), desktop->end(), event));
   }
 
   // One probe measurement and the refresh cycle after it.

@@ -112,19 +112,16 @@ TEST_F(StartUp, NonIntegerValueShowsTheErrorAndSkipsTheRest) {
 }
 
 TEST_F(StartUp, OrderOfTheSteps) {
-  Settings("TrayInfo=4\nTransParency=20\n");
-  traceSteps = true;
+  Settings("TrayInfo=4\nTransParency=20\nHKWindow=Ctrl+W\nHKTime=Ctrl+T\n");
   Start();
   const std::vector<std::string> expected = {
-      "LoadSkin",           // the skin key comes early among the settings
-      "ClearSkin",          "SetMailCheckTime",  // no mail shown by the tray: polling off
-      "RegisterHotKey",     "RegisterHotKey", "RegisterHotKey", "RegisterHotKey",
-      "ApplyTransparency",  // the saved transparency
-      "SetMailCheckTime",   // the tray choice shows no mail: polling off
-      "MakeTrayText",       "DrawTrayNumber",  // and it refreshes the probe at once
-      "SampleNetwork",      // the first network sample ends the start-up
+      "top on",     // the window's design keeps it on top
+      "tray icon",  // the program's icon, before the settings are read
+      "grab 1",     "grab 2", "grab 3", "grab 4",  // the hot keys, in their order
+      "flush",      // the saved transparency, sent at once
+      "tray picture",  // the tray choice draws the number at once
   };
-  EXPECT_EQ(trace, expected);
+  EXPECT_EQ(*desktop, expected);
 }
 
 struct InterfaceCase {

@@ -118,22 +118,32 @@ TEST_F(AutomaticDefrag, GuardTimerReallyFires) {
 using RefreshCycle = test::MainFormFixture;
 
 TEST_F(RefreshCycle, HiddenWindowSkipsTheWidgetsButNotTheTrayOrTheOptimiser) {
-  Settings("TrayInfo=4\nChkAutoMem=1\nAutoMem=10\n");
-  traceSteps = true;
+  dir.Write("skin/cpu/cpu.xml", R"(<meter data="cpu" left="0" top="0"/>)");
+  WriteDigitGlyphs("skin/cpu/");
+  Settings("Skin=skin/cpu/cpu.xml\nTrayInfo=4\nChkAutoMem=1\nAutoMem=10\n");
   Start();
+  ASSERT_EQ(form->Widgets.Meters.size(), 1u);
+  const TMeterImage& meter = *form->Widgets.Meters[0];
   machine->memory->physicalFree = 5 * kMB;
 
-  trace.clear();
+  SetCpuUsage(50);
+  desktop->clear();
   form->show();
+  int before = defrags;
   Cycle();
-  EXPECT_EQ(trace, (std::vector<std::string>{"UpdateMeters", "UpdateBarsAndGraphs", "MakeTrayText",
-                                             "DrawTrayNumber", "NSetValueClick"}));
-  trace.clear();
+  EXPECT_EQ(meter.ShownText, "50");
+  EXPECT_EQ(Count("tray picture"), 1);
+  EXPECT_EQ(defrags, before + 1) << "low memory: the optimiser runs";
+
   form->hide();
   form->DefragGuardTimerTimer();
-  trace.clear();
+  SetCpuUsage(30);
+  desktop->clear();
+  before = defrags;
   Cycle();
-  EXPECT_EQ(trace, (std::vector<std::string>{"MakeTrayText", "DrawTrayNumber", "NSetValueClick"}));
+  EXPECT_EQ(meter.ShownText, "50") << "a hidden window's widgets are left alone";
+  EXPECT_EQ(Count("tray picture"), 1) << "the tray shows the new figure";
+  EXPECT_EQ(defrags, before + 1);
 }
 
 TEST_F(RefreshCycle, ProbeTimerRunsAgainAfterEveryCycle) {

@@ -52,16 +52,14 @@ TEST_F(Skins, BrokenSkinIsReportedAndTheOtherSettingsStillApply) {
 
 TEST_F(Skins, MailMeterStartsACheckWhenTheAccountIsComplete) {
   dir.Write("skin/mail/mail.xml", R"(<meter data="mail" left="0" top="0"/>)");
-  for (char d = '0'; d <= '9'; ++d) {
-    QImage glyph(4, 6, QImage::Format_RGB32);
-    glyph.fill(Qt::white);
-    glyph.save(QString::fromStdString(dir.File(std::string("skin/mail/") + d + ".bmp")), "BMP");
-  }
-  Settings("Skin=skin/mail/mail.xml\nMailHost=127.0.0.1\nMailUser=a\nMailPass=b\nMailPort=1\n");
-  traceSteps = true;
+  WriteDigitGlyphs("skin/mail/");
+  test::SilentTcpServer mailServer;
+  mailServer.Open();
+  Settings("Skin=skin/mail/mail.xml\nMailHost=127.0.0.1\nMailUser=a\nMailPass=b\nMailPort=" +
+           std::to_string(mailServer.port) + "\n");
   Start();
   EXPECT_TRUE(form->State.MailNeeded);
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "CheckMail"), 1);
+  EXPECT_EQ(mailServer.Accepted(), 1) << "one check went to the server";
 }
 
 TEST_F(Skins, MenuListsEverySkinAndMarksTheCurrentOne) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/cool_tray_icon.h"
+#include "desktop/qt_tray_backend.h"
 #include "desktop/simple_timer.h"
 #include "desktop/tray_icon_image.h"
 
@@ -18,6 +19,9 @@ namespace kesto {
 namespace {
 
 using N = TrayNotification;
+
+// Without an X connection (offscreen) the icon is Qt's own tray icon.
+QSystemTrayIcon& QtTray(TCoolTrayIcon& icon) { return dynamic_cast<QtTrayBackend&>(icon.Backend()).Tray(); }
 
 // A tray icon whose events are written to a log, one word each.
 struct TrayFixture {
@@ -123,14 +127,14 @@ TEST(TrayClicks, ActivationReportsMakeOneToggle) {
   TrayFixture f(false);
   int toggles = 0;
   f.tray.OnClick = [&](TCoolTrayIcon*) { ++toggles; };
-  emit f.tray.Tray().activated(QSystemTrayIcon::Trigger);
+  emit QtTray(f.tray).activated(QSystemTrayIcon::Trigger);
   EXPECT_EQ(toggles, 1);
-  emit f.tray.Tray().activated(QSystemTrayIcon::Trigger);
-  emit f.tray.Tray().activated(QSystemTrayIcon::DoubleClick);
+  emit QtTray(f.tray).activated(QSystemTrayIcon::Trigger);
+  emit QtTray(f.tray).activated(QSystemTrayIcon::DoubleClick);
   f.Settle();
   EXPECT_EQ(toggles, 2);
-  emit f.tray.Tray().activated(QSystemTrayIcon::Context);
-  emit f.tray.Tray().activated(QSystemTrayIcon::MiddleClick);
+  emit QtTray(f.tray).activated(QSystemTrayIcon::Context);
+  emit QtTray(f.tray).activated(QSystemTrayIcon::MiddleClick);
   EXPECT_EQ(f.log, (std::vector<std::string>{"downL", "upL", "downL", "upL", "upL", "downR", "upR", "downM", "upM"}));
 }
 
@@ -175,7 +179,7 @@ TEST(TrayHint, CutTo127CharactersAndOnlyWhenShown) {
     tray.SetShowHint(c.show);
     tray.SetHint(c.hint);
     EXPECT_EQ(tray.EffectiveHint(), c.expected);
-    EXPECT_EQ(tray.Tray().toolTip().toStdString(), c.expected);
+    EXPECT_EQ(QtTray(tray).toolTip().toStdString(), c.expected);
   }
 }
 
@@ -256,8 +260,8 @@ TEST(TrayIcon, NoIconShowsABlankPicture) {
   QWidget owner;
   TCoolTrayIcon tray(&owner);
   tray.SetIcon(QIcon());
-  ASSERT_FALSE(tray.Tray().icon().isNull());
-  const QImage shown = tray.Tray().icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(QtTray(tray).icon().isNull());
+  const QImage shown = QtTray(tray).icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
   EXPECT_EQ(qAlpha(shown.pixel(8, 8)), 0);
 }
 

@@ -13,6 +13,7 @@
 // notifications (a second left press within the double-click time is a
 // double click); resting the pointer on it shows the tip.
 #include <QAbstractNativeEventFilter>
+#include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -24,13 +25,13 @@
 #include <functional>
 #include <memory>
 
+#include "desktop/tray_backend.h"
 #include "desktop/tray_mouse_source.h"
 
 namespace kesto {
 
-class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter {
+class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter, public TrayBackend {
  public:
-  using Sink = std::function<void(TrayNotification)>;
 
   // Nothing without an X connection (another platform; offscreen in tests).
   static std::unique_ptr<XEmbedTrayWindow> Create(Sink sink);
@@ -39,13 +40,20 @@ class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter {
   XEmbedTrayWindow& operator=(const XEmbedTrayWindow&) = delete;
 
   // Asks the tray host to embed the window (now, or once one appears).
-  void Show();
+  void Show() override;
   // Takes the window out of the tray.
-  void Hide();
+  void Hide() override;
   // The picture to show, transparent where the tray shows through; it is
   // scaled to the window's size with `mode`.
   void SetPicture(const QImage& picture, Qt::TransformationMode mode);
-  void SetToolTip(const QString& tip);
+  void SetToolTip(const QString& tip) override;
+
+  void ShowPicture(const QImage& picture) override { SetPicture(picture, Qt::FastTransformation); }
+  // Drawn large and scaled down smoothly to whatever size the tray gives.
+  void ShowIcon(const QIcon& icon) override {
+    SetPicture(icon.isNull() ? QImage() : icon.pixmap(QSize(64, 64)).toImage(), Qt::SmoothTransformation);
+  }
+  void SetDoubleClickTime(int milliseconds) override { DoubleClickTime = milliseconds; }
 
   int DoubleClickTime = 400;  // ms
 

@@ -1,0 +1,44 @@
+#pragma once
+// The notification area's side of the tray icon: showing a picture and a
+// tip, and reporting what the mouse does on it. TCoolTrayIcon holds the
+// click rules and the menu; one backend per kind of tray does the showing.
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "desktop/tray_mouse_source.h"
+
+namespace kesto {
+
+class TrayBackend {
+ public:
+  using Sink = std::function<void(TrayNotification)>;
+
+  virtual ~TrayBackend() = default;
+  // Puts the icon into the tray (now, or once a tray appears) and takes it out.
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // A picture drawn anew for (nearly) every refresh: 16 x 16, transparent
+  // where the tray shows through, scaled pixel by pixel to the tray's size.
+  // The backend may keep a shallow copy until the next picture.
+  virtual void ShowPicture(const QImage& picture) = 0;
+  // A designed icon, drawn large and scaled smoothly; a null icon shows
+  // nothing (a blank picture).
+  virtual void ShowIcon(const QIcon& icon) = 0;
+  // An empty tip shows none.
+  virtual void SetToolTip(const QString& tip) = 0;
+  // The desktop's double-click time, for backends that tell clicks apart themselves.
+  virtual void SetDoubleClickTime(int milliseconds) = 0;
+};
+
+// Makes a backend whose mouse notifications go to `sink`.
+using TrayBackendFactory = std::function<std::unique_ptr<TrayBackend>(TrayBackend::Sink sink)>;
+
+// The tray of the desktop the application runs on: the embedded X window on
+// X11 with a tray host's selection, else Qt's own tray icon.
+std::unique_ptr<TrayBackend> MakeTrayBackend(TrayBackend::Sink sink);
+
+}  // namespace kesto

@@ -1,0 +1,42 @@
+#pragma once
+// The window system's side of the gadget window's place among the others:
+// above them or not, in the taskbar or not, and sending what waits in the
+// display connection's buffer. TTopMostWindow and TIconHide hold the rules;
+// one implementation per window system does the talking, so that the rules
+// are tested without a desktop and a new window system adds a backend.
+#include <QWidget>
+
+#include <memory>
+
+namespace kesto {
+
+class WindowStacking {
+ public:
+  virtual ~WindowStacking() = default;
+  // Keeps the window above ordinary windows, or not, on its existing native
+  // window: no re-show, no new window.
+  virtual void SetAlwaysOnTop(QWidget& window, bool on) = 0;
+  // For a window that is not mapped: it is to be left out of the taskbar and
+  // the pager (or not) when it is mapped.
+  virtual void MarkSkipTaskbar(QWidget& window, bool skip) = 0;
+  // For a mapped window: asks the window manager to leave it out of the
+  // taskbar and the pager (or not).
+  virtual void RequestSkipTaskbar(QWidget& window, bool skip) = 0;
+  // Sends the requests that wait in the connection's buffer (an opacity
+  // change, a state request) instead of leaving them for other traffic.
+  virtual void Flush() = 0;
+};
+
+// What Qt alone can do: the stacking hint; no taskbar state, nothing to send.
+class QtWindowStacking final : public WindowStacking {
+ public:
+  void SetAlwaysOnTop(QWidget& window, bool on) override;
+  void MarkSkipTaskbar(QWidget&, bool) override {}
+  void RequestSkipTaskbar(QWidget&, bool) override {}
+  void Flush() override {}
+};
+
+// The implementation for the window system the application runs on.
+std::shared_ptr<WindowStacking> MakeWindowStacking();
+
+}  // namespace kesto
