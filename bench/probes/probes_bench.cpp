@@ -82,6 +82,32 @@ void BM_MemsetFirstTouch(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetFirstTouch)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 
+// For comparison only: the first-touch memset with the mapping aligned to
+// 2 MiB and advised to use huge pages, as the optimiser's blocks are. Where
+// the system gives huge pages only when asked, the plain mapping above takes
+// a page fault per 4 KiB page and this one per 2 MiB.
+void BM_MemsetFirstTouchHugePages(benchmark::State& state) {
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  const auto megabytes = state.range(0);
+  const std::size_t bytes = static_cast<std::size_t>(megabytes) * TjsMaxMem::kBlockSize;
+  for (auto _ : state) {
+    void* raw = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+      state.SkipWithError("mmap refused the block");
+      break;
+    }
+    const auto address = reinterpret_cast<std::uintptr_t>(raw);
+    char* block = static_cast<char*>(raw) + (kHugePage - address % kHugePage) % kHugePage;
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+    std::memset(block, 0, bytes);
+    benchmark::DoNotOptimize(block);
+    benchmark::ClobberMemory();
+    ::munmap(raw, bytes + kHugePage);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_MemsetFirstTouchHugePages)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace kesto
 
