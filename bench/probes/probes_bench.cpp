@@ -1,6 +1,6 @@
 // Run a release build for figures:
 //   bench_probes --benchmark_counters_tabular=true
-// The optimiser's claiming against the two memsets, 10 runs each:
+// The optimiser's claiming against the memsets of the same size, 10 runs each:
 //   bench_probes --benchmark_filter='Defrag|Memset' --benchmark_repetitions=10
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
