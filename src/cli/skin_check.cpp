@@ -13,16 +13,11 @@
 #include "skinning/data_source.h"
 #include "skinning/skin_loader.h"
 #include "skinning/skin_pictures.h"
+#include "text/text_util.h"
 #include "xml/xml_scanner.h"
 
 namespace kesto::cli {
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 std::string Quoted(const std::string& name, const std::string& value) { return name + "=\"" + value + "\""; }
 
@@ -149,7 +144,7 @@ class SkinChecker {
   void Report(int line, std::string message) { problems_.push_back({line, std::move(message)}); }
 
   void OnElement(const std::string& tagName, const TAttrList& attributes, int line) {
-    const std::string name = Lower(tagName);
+    const std::string name = ToLowerAscii(tagName);
     const auto known = KnownElements().find(name);
     if (known == KnownElements().end()) {
       Report(line, "unknown element <" + tagName + ">");
@@ -159,7 +154,7 @@ class SkinChecker {
     element.name = name;
     element.line = line;
     for (const TAttr& attribute : attributes) {
-      const std::string key = Lower(attribute.Name);
+      const std::string key = ToLowerAscii(attribute.Name);
       const auto kind = known->second.find(key);
       if (kind == known->second.end()) {
         Report(line, "unknown attribute " + attribute.Name + " in <" + name + ">");
@@ -225,13 +220,13 @@ class SkinChecker {
   void Graph(const Element& element) {
     std::optional<TDataSource> source;
     if (element.Has("data")) {
-      const auto code = DataSourceFromKeyword(Lower(element.values.at("data")));
+      const auto code = DataSourceFromKeyword(ToLowerAscii(element.values.at("data")));
       if (!code) UnknownWord(element, "data");
       if (code && *code != dsMemTotal && *code != dsMail) source = code;
     }
     std::string kind;
     if (element.Has("type")) {
-      kind = Lower(element.values.at("type"));
+      kind = ToLowerAscii(element.values.at("type"));
       if (kind != "line" && kind != "area" && kind != "bar") {
         UnknownWord(element, "type");
         kind.clear();
@@ -239,7 +234,7 @@ class SkinChecker {
     }
     if (element.Has("direction")) {
       static const std::set<std::string> directions = {"lefttoright", "righttoleft", "bottomtotop", "toptpbottom"};
-      if (directions.count(Lower(element.values.at("direction"))) == 0) UnknownWord(element, "direction");
+      if (directions.count(ToLowerAscii(element.values.at("direction"))) == 0) UnknownWord(element, "direction");
     }
     if (!source) return Skipped(element, "no data source it can show");
     if (kind.empty()) return Skipped(element, "no type (line, area or bar)");
@@ -267,8 +262,9 @@ class SkinChecker {
         Report(element.line, "<meter> " + Quoted(key, element.values.at(key)) + ": the glyph is " +
                                  Size(picture->second) + ", not the " + Size(*cell_) + " of \"1.bmp\"");
     }
-    if (element.Has("data") && !DataSourceFromKeyword(Lower(element.values.at("data")))) UnknownWord(element, "data");
-    if (!element.Has("data") || !DataSourceFromKeyword(Lower(element.values.at("data"))))
+    if (element.Has("data") && !DataSourceFromKeyword(ToLowerAscii(element.values.at("data"))))
+      UnknownWord(element, "data");
+    if (!element.Has("data") || !DataSourceFromKeyword(ToLowerAscii(element.values.at("data"))))
       return Skipped(element, "no data source");
     if (!cell_) return;
     // A meter's width follows its text; its first cell must show at least.

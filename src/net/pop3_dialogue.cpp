@@ -3,6 +3,8 @@
 #include <cctype>
 #include <limits>
 
+#include "text/text_util.h"
+
 namespace kesto {
 
 Pop3LineReader::Result Pop3LineReader::Next(std::string& line) {
@@ -27,8 +29,7 @@ void Pop3LineReader::Clear() {
 }
 
 bool IsPop3Positive(std::string_view reply) {
-  return reply.size() >= 3 && reply[0] == '+' && std::tolower(static_cast<unsigned char>(reply[1])) == 'o' &&
-         std::tolower(static_cast<unsigned char>(reply[2])) == 'k';
+  return reply.size() >= 3 && reply[0] == '+' && EqualsNoCase(reply.substr(1, 2), "ok");
 }
 
 std::optional<int> ParseStatCount(std::string_view reply) {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "settings/text_util.h"
+#include "text/text_util.h"
 
 namespace kesto {
 namespace {

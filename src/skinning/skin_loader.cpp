@@ -13,21 +13,17 @@
 #include "skinning/meter_image.h"
 #include "skinning/progress_bar.h"
 #include "skinning/skin_pictures.h"
+#include "text/text_util.h"
 
 namespace kesto {
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // The attributes in the scanner's order (by name, the later-written first of
 // equal names), so the first-written of a repeated name is applied last.
 template <typename Apply>
 void WalkAttributes(const TAttrList& attributes, Apply apply) {
-  for (std::size_t i = 0; i < attributes.Count(); ++i) apply(Lower(attributes.Name(i)), attributes.Value(i));
+  for (std::size_t i = 0; i < attributes.Count(); ++i)
+    apply(ToLowerAscii(attributes.Name(i)), attributes.Value(i));
 }
 
 enum class GraphKind { line, area, bar };
@@ -49,7 +45,7 @@ Control* NewControl(const TSkinTarget& target) {
 }  // namespace
 
 std::string SkinTextToUtf8(const std::string& encoding, const std::string& source) {
-  const std::string name = Lower(encoding);
+  const std::string name = ToLowerAscii(encoding);
   if (name.empty() || name == "utf-8" || name == "utf8") return source;
   QStringDecoder decoder(QByteArray::fromStdString(encoding));
   if (!decoder.isValid()) return source;  // an encoding we do not know: the bytes as they are
@@ -112,7 +108,7 @@ void TSkinLoader::Warn(const std::string& element, const std::string& what) {
 }
 
 void TSkinLoader::XMLScannerEmptyTag(const std::string& tagName, const TAttrList& attributes) {
-  const std::string name = Lower(tagName);
+  const std::string name = ToLowerAscii(tagName);
   if (name == "window")
     Window(attributes);
   else if (name == "graph")
@@ -153,7 +149,7 @@ void TSkinLoader::Graph(const TAttrList& attributes) {
 
   WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
     if (name == "data") {
-      const std::string word = Lower(value);
+      const std::string word = ToLowerAscii(value);
       // The mail count and the total memory have no gauge or graph.
       const auto code = DataSourceFromKeyword(word);
       if (code && *code != dsMemTotal && *code != dsMail) {
@@ -161,7 +157,7 @@ void TSkinLoader::Graph(const TAttrList& attributes) {
         maximum = (*code == dsMemFree || *code == dsMemUsage) ? static_cast<std::int32_t>(target_.totalMemoryMB) : 100;
       }
     } else if (name == "type") {
-      const std::string word = Lower(value);
+      const std::string word = ToLowerAscii(value);
       if (word == "line") kind = GraphKind::line;
       if (word == "area") kind = GraphKind::area;
       if (word == "bar") kind = GraphKind::bar;
@@ -176,7 +172,7 @@ void TSkinLoader::Graph(const TAttrList& attributes) {
     } else if (name == "barimage") {
       barImage = value;
     } else if (name == "direction") {
-      const std::string word = Lower(value);
+      const std::string word = ToLowerAscii(value);
       if (word == "lefttoright") direction = TProgressDirection::pdLeftToRight;
       if (word == "righttoleft") direction = TProgressDirection::pdRightToLeft;
       if (word == "bottomtotop") direction = TProgressDirection::pdBottomToTop;
@@ -273,7 +269,7 @@ void TSkinLoader::Meter(const TAttrList& attributes) {
 
   WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
     if (name == "data") {
-      if (const auto code = DataSourceFromKeyword(Lower(value))) {
+      if (const auto code = DataSourceFromKeyword(ToLowerAscii(value))) {
         source = *code;
         if ((*code == dsNetIn || *code == dsNetOut) && target_.netSpeedShown) target_.netSpeedShown();
         if (*code == dsMail && target_.mailShown) target_.mailShown();

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "skinning/skin_loader.h"
+#include "text/text_util.h"
 
 namespace kesto {
 namespace {
@@ -33,7 +34,7 @@ QImage LoadSkinBitmap(const std::string& path) { return Decode(path, "BMP", "ビ
 
 QImage LoadSkinPicture(const std::string& path) {
   const std::string extension = LowerExtension(path);
-  QByteArray format = QByteArray::fromStdString(extension).toLower();
+  QByteArray format = QByteArray::fromStdString(ToLowerAscii(extension));
   if (format == "jpg") format = "jpeg";
   if (format.isEmpty() || !QImageReader::supportedImageFormats().contains(format))
     throw ESkinError("拡張子 ." + extension + " の画像形式は処理できません");
