@@ -1,8 +1,9 @@
 #include "net/pop3_dialogue.h"
 
-#include <cctype>
+#include <cstdint>
 #include <limits>
 
+#include "text/integer_text.h"
 #include "text/text_util.h"
 
 namespace kesto {
@@ -36,13 +37,10 @@ std::optional<int> ParseStatCount(std::string_view reply) {
   if (reply.size() < 5) return std::nullopt;
   std::string_view field = reply.substr(4);
   field = field.substr(0, field.find(' '));
-  if (field.empty()) return std::nullopt;
-  long long value = 0;
-  for (const char c : field) {
-    if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > std::numeric_limits<int>::max()) return std::nullopt;
-  }
+  // Unsigned, so "-3" is no count.
+  std::uint32_t value = 0;
+  if (!ParseWhole(field, value) || value > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
+    return std::nullopt;
   return static_cast<int>(value);
 }
 
