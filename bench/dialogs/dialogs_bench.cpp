@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "dialogs/netstat_form.h"
+#include "dialogs/null_set_form_host.h"
 #include "dialogs/set_form.h"
 
 namespace kesto {
@@ -40,37 +41,14 @@ void BM_NetstatSort(benchmark::State& state) {
 }
 BENCHMARK(BM_NetstatSort)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-class NullHost : public SetFormHost {
+// A machine with devices and memory to show, so the dialog fills every control.
+class NullHost : public NullSetFormHost {
  public:
-  explicit NullHost(std::string path) : path_(std::move(path)) {}
+  using NullSetFormHost::NullSetFormHost;
   std::int32_t NetworkDevice() const override { return 0; }
   std::int32_t DefragValue() const override { return 64; }
-  TColor NumColor() const override { return 0; }
   std::int64_t TotalMemoryMB() const override { return 8192; }
   std::vector<std::string> DeviceList() const override { return {"lo", "eth0"}; }
-  std::string SettingsPath() const override { return path_; }
-  std::string EncryptText(const std::string& t) const override { return t; }
-  std::string DecryptText(const std::string& t) const override { return t; }
-  MessageBoxes& Messages() override { return boxes_; }
-  void SetNetworkDevice(std::int32_t) override {}
-  void SetRefreshInterval(std::int32_t) override {}
-  void SetSNTPServer(const std::string&) override {}
-  void SetNumColor(TColor) override {}
-  void SetDefragValue(std::int32_t, const std::string&) override {}
-  bool RemoveHotKey(int) override { return true; }
-  bool AddHotKey(int, ShortCut) override { return true; }
-  void SetAutoOptions(const AutoOptions&) override {}
-  bool HasPeriodicDefragTimer() const override { return true; }
-  void CreatePeriodicDefragTimer(std::int32_t) override {}
-  void SetMailAccount(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-  bool MailReady() const override { return false; }
-  void SetMailCheckTime(std::int32_t) override {}
-  void SetMailInterval(std::int32_t) override {}
-  void CheckMail() override {}
-
- private:
-  std::string path_;
-  ScriptedMessageBoxes boxes_;
 };
 
 void BM_SetFormOpenAndSave(benchmark::State& state) {

@@ -1,15 +1,13 @@
 #include "cli/command_line.h"
 
-#include <charconv>
+#include "text/integer_text.h"
 
 namespace kesto::cli {
 namespace {
 
 bool IsNumber(const std::string& text, int low, int high, int* value) {
   int number = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
-  if (number < low || number > high) return false;
+  if (!ParseWhole(text, number) || number < low || number > high) return false;
   if (value != nullptr) *value = number;
   return true;
 }

@@ -13,74 +13,23 @@
 #include "skinning/data_source.h"
 #include "skinning/skin_loader.h"
 #include "skinning/skin_pictures.h"
+#include "skinning/skin_schema.h"
+#include "text/text_util.h"
 #include "xml/xml_scanner.h"
 
 namespace kesto::cli {
 namespace {
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 std::string Quoted(const std::string& name, const std::string& value) { return name + "=\"" + value + "\""; }
 
 std::string Size(const QSize& size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
-
-enum class Kind { integer, colour, bitmap, picture, text, keyword };
-
-// The attributes each element knows, with their kinds.
-const std::map<std::string, std::map<std::string, Kind>>& KnownElements() {
-  static const std::map<std::string, std::map<std::string, Kind>> elements = {
-      {"window", {{"background", Kind::picture}, {"transparentcolor", Kind::colour}}},
-      {"graph",
-       {{"data", Kind::keyword},
-        {"type", Kind::keyword},
-        {"left", Kind::integer},
-        {"top", Kind::integer},
-        {"right", Kind::integer},
-        {"bottom", Kind::integer},
-        {"barimage", Kind::bitmap},
-        {"direction", Kind::keyword},
-        {"backgroundcolor", Kind::colour},
-        {"transparentcolor", Kind::colour},
-        {"gridcolor", Kind::colour},
-        {"linecolor", Kind::colour},
-        {"gridsize", Kind::integer}}},
-      {"meter",
-       {{"data", Kind::keyword},
-        {"left", Kind::integer},
-        {"top", Kind::integer},
-        {"right", Kind::integer},
-        {"center", Kind::integer},
-        {"transparentcolor", Kind::colour},
-        {"prefix", Kind::bitmap},
-        {"suffix", Kind::bitmap},
-        {"format", Kind::text}}},
-      {"button",
-       {{"up", Kind::bitmap},
-        {"over", Kind::bitmap},
-        {"down", Kind::bitmap},
-        {"action", Kind::text},
-        {"left", Kind::integer},
-        {"top", Kind::integer},
-        {"right", Kind::integer},
-        {"bottom", Kind::integer},
-        {"transparentcolor", Kind::colour},
-        {"tooltip", Kind::text}}},
-      {"skin",
-       {{"title", Kind::text}, {"author", Kind::text}, {"version", Kind::text}, {"url", Kind::text},
-        {"email", Kind::text}}},
-  };
-  return elements;
-}
 
 // One element's attributes after the checks of their form: the value that
 // takes effect for each name (the first written), the integers that are
 // numbers, and the pictures that could be read.
 struct Element {
   std::string name;
+  const SkinElement* grammar = nullptr;  // its entry in the skin table
   int line = 0;
   std::map<std::string, std::string> values;
   std::map<std::string, std::int32_t> integers;
@@ -149,23 +98,24 @@ class SkinChecker {
   void Report(int line, std::string message) { problems_.push_back({line, std::move(message)}); }
 
   void OnElement(const std::string& tagName, const TAttrList& attributes, int line) {
-    const std::string name = Lower(tagName);
-    const auto known = KnownElements().find(name);
-    if (known == KnownElements().end()) {
+    const std::string name = ToLowerAscii(tagName);
+    const SkinElement* grammar = FindSkinElement(name);
+    if (grammar == nullptr) {
       Report(line, "unknown element <" + tagName + ">");
       return;
     }
     Element element;
     element.name = name;
+    element.grammar = grammar;
     element.line = line;
     for (const TAttr& attribute : attributes) {
-      const std::string key = Lower(attribute.Name);
-      const auto kind = known->second.find(key);
-      if (kind == known->second.end()) {
+      const std::string key = ToLowerAscii(attribute.Name);
+      const SkinAttribute* known = FindSkinAttribute(*grammar, key);
+      if (known == nullptr) {
         Report(line, "unknown attribute " + attribute.Name + " in <" + name + ">");
         continue;
       }
-      CheckForm(element, key, kind->second, attribute.Value);
+      CheckForm(element, key, known->kind, attribute.Value);
       // The list holds the later-written of equal names first, and the
       // gadget lets the first-written win: the last one seen here.
       element.values[key] = attribute.Value;
@@ -177,28 +127,28 @@ class SkinChecker {
   }
 
   // The form of one value: a number, a colour, a picture that can be read.
-  void CheckForm(Element& element, const std::string& key, Kind kind, const std::string& value) {
+  void CheckForm(Element& element, const std::string& key, SkinValueKind kind, const std::string& value) {
     const std::string where = "<" + element.name + "> " + Quoted(key, value) + ": ";
     try {
       switch (kind) {
-        case Kind::integer:
+        case SkinValueKind::integer:
           element.integers[key] = SkinInteger(value);
           element.broken.erase(key);
           return;
-        case Kind::colour:
+        case SkinValueKind::colour:
           ColorFromText(value);
           if (value.size() != 6) Report(element.line, where + "a colour is six hexadecimal digits RRGGBB");
           return;
-        case Kind::bitmap:
+        case SkinValueKind::bitmap:
           element.pictures[key] = LoadSkinBitmap(folder_ + value).size();
           element.broken.erase(key);
           return;
-        case Kind::picture:
+        case SkinValueKind::picture:
           element.pictures[key] = LoadSkinPicture(folder_ + value).size();
           element.broken.erase(key);
           return;
-        case Kind::text:
-        case Kind::keyword:
+        case SkinValueKind::text:
+        case SkinValueKind::keyword:
           return;
       }
     } catch (const ESkinError& error) {
@@ -213,6 +163,17 @@ class SkinChecker {
     Report(element.line, "<" + element.name + "> unknown " + Quoted(key, element.values.at(key)));
   }
 
+  // Every keyword given, in the table's order: its word must be one of the
+  // table's, which are the words the loader acts on.
+  void CheckWords(const Element& element) {
+    for (const SkinAttribute& attribute : element.grammar->attributes) {
+      const std::string key(attribute.name);
+      if (attribute.kind == SkinValueKind::keyword && element.Has(key) &&
+          !FindSkinWord(attribute, ToLowerAscii(element.values.at(key))))
+        UnknownWord(element, key);
+    }
+  }
+
   void Skipped(const Element& element, const std::string& what) {
     Report(element.line, "<" + element.name + "> skipped: " + what);
   }
@@ -223,29 +184,19 @@ class SkinChecker {
   }
 
   void Graph(const Element& element) {
+    CheckWords(element);
     std::optional<TDataSource> source;
     if (element.Has("data")) {
-      const auto code = DataSourceFromKeyword(Lower(element.values.at("data")));
-      if (!code) UnknownWord(element, "data");
+      const auto code = DataSourceFromKeyword(ToLowerAscii(element.values.at("data")));
       if (code && *code != dsMemTotal && *code != dsMail) source = code;
     }
-    std::string kind;
-    if (element.Has("type")) {
-      kind = Lower(element.values.at("type"));
-      if (kind != "line" && kind != "area" && kind != "bar") {
-        UnknownWord(element, "type");
-        kind.clear();
-      }
-    }
-    if (element.Has("direction")) {
-      static const std::set<std::string> directions = {"lefttoright", "righttoleft", "bottomtotop", "toptpbottom"};
-      if (directions.count(Lower(element.values.at("direction"))) == 0) UnknownWord(element, "direction");
-    }
+    std::optional<SkinGraphType> kind;
+    if (element.Has("type")) kind = SkinGraphTypeFromWord(ToLowerAscii(element.values.at("type")));
     if (!source) return Skipped(element, "no data source it can show");
-    if (kind.empty()) return Skipped(element, "no type (line, area or bar)");
+    if (!kind) return Skipped(element, "no type (line, area or bar)");
     if (!element.Has("left") || !element.Has("top")) return Skipped(element, "no left and top");
     const auto left = element.Int("left"), top = element.Int("top");
-    if (kind == "bar") {
+    if (*kind == SkinGraphType::bar) {
       if (!element.Has("barimage")) return Report(element.line, "<graph> a bar gauge without barimage shows nothing");
       const auto bar = element.pictures.find("barimage");
       if (left && top && bar != element.pictures.end()) Place(element, QRect(QPoint(*left, *top), bar->second));
@@ -267,8 +218,8 @@ class SkinChecker {
         Report(element.line, "<meter> " + Quoted(key, element.values.at(key)) + ": the glyph is " +
                                  Size(picture->second) + ", not the " + Size(*cell_) + " of \"1.bmp\"");
     }
-    if (element.Has("data") && !DataSourceFromKeyword(Lower(element.values.at("data")))) UnknownWord(element, "data");
-    if (!element.Has("data") || !DataSourceFromKeyword(Lower(element.values.at("data"))))
+    CheckWords(element);
+    if (!element.Has("data") || !DataSourceFromKeyword(ToLowerAscii(element.values.at("data"))))
       return Skipped(element, "no data source");
     if (!cell_) return;
     // A meter's width follows its text; its first cell must show at least.

@@ -12,21 +12,12 @@
 #include "skinning/form_rgn.h"
 #include "skinning/skin_loader.h"
 #include "skinning/skin_update.h"
+#include "text/text_util.h"
 
 namespace kesto::cli {
 namespace {
 
-std::string Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
+std::string Trim(std::string_view text) { return std::string(TrimBlanks(text)); }
 
 // The largest memory figure taken, in MB: a petabyte, far above any machine
 // and far below what a 64-bit byte count holds.
@@ -79,7 +70,7 @@ TSkinValues ParseSkinValues(const std::string& list) {
     if (entry.empty()) continue;
     const auto equals = entry.find('=');
     if (equals == std::string::npos) throw EValueList("'" + entry + "' is not NAME=VALUE");
-    const std::string name = Lower(Trim(std::string_view(entry).substr(0, equals)));
+    const std::string name = ToLowerAscii(Trim(std::string_view(entry).substr(0, equals)));
     const auto range = Ranges().find(name);
     if (range == Ranges().end()) throw EValueList("unknown value name '" + name + "'");
     if (given.count(name) != 0) throw EValueList(name + " is given twice");

@@ -7,8 +7,9 @@
 #include <QStyleOption>
 
 #include <algorithm>
-#include <charconv>
 #include <string>
+
+#include "text/integer_text.h"
 
 namespace kesto {
 namespace {
@@ -106,9 +107,7 @@ void TEditUpDown::LimitTextLength() {
 std::int32_t TEditUpDown::TextValueOr(std::int32_t fallback) const {
   const std::string text = this->text().toStdString();
   std::int32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return fallback;
-  return value;
+  return ParseWhole(text, value) ? value : fallback;
 }
 
 void TEditUpDown::TextChanged() {

@@ -1,7 +1,10 @@
 #include "net/pop3_dialogue.h"
 
-#include <cctype>
+#include <cstdint>
 #include <limits>
+
+#include "text/integer_text.h"
+#include "text/text_util.h"
 
 namespace kesto {
 
@@ -27,21 +30,17 @@ void Pop3LineReader::Clear() {
 }
 
 bool IsPop3Positive(std::string_view reply) {
-  return reply.size() >= 3 && reply[0] == '+' && std::tolower(static_cast<unsigned char>(reply[1])) == 'o' &&
-         std::tolower(static_cast<unsigned char>(reply[2])) == 'k';
+  return reply.size() >= 3 && reply[0] == '+' && EqualsNoCase(reply.substr(1, 2), "ok");
 }
 
 std::optional<int> ParseStatCount(std::string_view reply) {
   if (reply.size() < 5) return std::nullopt;
   std::string_view field = reply.substr(4);
   field = field.substr(0, field.find(' '));
-  if (field.empty()) return std::nullopt;
-  long long value = 0;
-  for (const char c : field) {
-    if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > std::numeric_limits<int>::max()) return std::nullopt;
-  }
+  // Unsigned, so "-3" is no count.
+  std::uint32_t value = 0;
+  if (!ParseWhole(field, value) || value > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
+    return std::nullopt;
   return static_cast<int>(value);
 }
 

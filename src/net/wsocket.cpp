@@ -1,5 +1,6 @@
-// Properties, Connect, Send/Receive, lookups and closing of TWSocket.
-// Readiness dispatch lives in wsocket_dispatch.cpp.
+// Properties, Connect and Send/Receive of TWSocket. Host lookups live in
+// wsocket_lookup.cpp, closing in wsocket_close.cpp and readiness dispatch in
+// wsocket_dispatch.cpp.
 #include "net/wsocket.h"
 
 #include <arpa/inet.h>
@@ -7,13 +8,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <QSocketNotifier>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <system_error>
 
-#include "net/host_lookup.h"
 #include "net/socket_errors.h"
 #include "net/socket_exception.h"
 #include "net/socket_resolve.h"
@@ -327,125 +325,6 @@ int TWSocket::ReceiveFrom(void* buffer, int size, sockaddr_in& from, socklen_t& 
   }
   readCount_ += n;
   return static_cast<int>(n);
-}
-
-// ---- host lookup -----------------------------------------------------------
-
-void TWSocket::DnsLookup(const std::string& host) {
-  CancelDnsLookup();
-  dnsResult_.clear();
-  dnsResultList_.clear();
-  if (host.empty()) {
-    ReportError("DNS lookup: invalid host name.");
-    TriggerSession(OnDnsLookupDone, wsa::kInvalidArgument);
-    return;
-  }
-  in_addr_t address = 0;
-  if (ParseDotted(host, address)) {
-    dnsResult_ = DottedText(address);
-    dnsResultList_.push_back(dnsResult_);
-    TriggerSession(OnDnsLookupDone, 0);
-    return;
-  }
-  try {
-    pendingLookup_ = HostLookups::Start(host, [this](std::uint64_t handle, const HostLookupResult& result) {
-      DnsLookupCompleted(handle, result.error, result.addresses);
-    });
-  } catch (const std::system_error& error) {
-    lastError_ = SocketErrorFromErrno(error.code().value());
-    ReportError(host + ": can't start DNS lookup, error #" + std::to_string(lastError_));
-  }
-}
-
-void TWSocket::DnsLookupCompleted(std::uint64_t handle, int error, const std::vector<std::string>& addresses) {
-  if (handle != pendingLookup_) return;
-  pendingLookup_ = 0;
-  if (error == 0) {
-    dnsResultList_ = addresses;
-    if (!addresses.empty()) dnsResult_ = addresses.front();
-  }
-  try {
-    TriggerSession(OnDnsLookupDone, error);
-  } catch (...) {
-    HandleBackgroundException(std::current_exception());
-  }
-}
-
-void TWSocket::CancelDnsLookup() {
-  if (pendingLookup_ == 0) return;
-  HostLookups::Forget(pendingLookup_);
-  pendingLookup_ = 0;
-  if (!destroying_) TriggerSession(OnDnsLookupDone, wsa::kInterrupted);
-}
-
-// ---- closing ---------------------------------------------------------------
-
-void TWSocket::Close() { InternalClose(true, 0); }
-
-void TWSocket::Abort() {
-  CancelDnsLookup();
-  queue_.clear();
-  queue_.emplace_back(kChunkSize);
-  allSent_ = true;
-  if (fd_ >= 0 && state_ == wsConnected && IsTcp()) {
-    linger off{};
-    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &off, sizeof off);
-  }
-  InternalClose(false, 0);
-}
-
-void TWSocket::ReleaseLater() { deleteLater(); }
-
-void TWSocket::CloseHandle() {
-  if (readNotifier_ != nullptr) {
-    readNotifier_->setEnabled(false);
-    readNotifier_->deleteLater();
-    readNotifier_ = nullptr;
-  }
-  if (writeNotifier_ != nullptr) {
-    writeNotifier_->setEnabled(false);
-    writeNotifier_->deleteLater();
-    writeNotifier_ = nullptr;
-  }
-  if (fd_ >= 0) {
-    // Linux releases the descriptor even when close() reports an error, so
-    // there is nothing to retry.
-    ::close(fd_);
-    fd_ = -1;
-  }
-  handle_ = 0;
-}
-
-void TWSocket::InternalClose(bool graceful, int error) {
-  if (fd_ < 0) {
-    if (state_ != wsClosed) {
-      ChangeState(wsClosed);
-      ResetSettings();
-    }
-    return;
-  }
-  if (graceful) ::shutdown(fd_, SHUT_WR);
-  CloseHandle();
-  ChangeState(wsClosed);
-  if (!destroying_ && !closeEventRaised_) {
-    closeEventRaised_ = true;
-    TriggerSession(OnSessionClosed, error);
-  }
-  ResetSettings();
-}
-
-void TWSocket::ResetSettings() {
-  addrAssigned_ = false;
-  portAssigned_ = false;
-  proto_ = "tcp";
-  localAddr_ = "0.0.0.0";
-  localPort_ = "0";
-  lingerOnOff_ = wsLingerOn;
-  lingerTimeout_ = 0;
-  addrResolved_ = false;
-  portResolved_ = false;
-  protoResolved_ = false;
-  localPortResolved_ = false;
 }
 
 }  // namespace kesto

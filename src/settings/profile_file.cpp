@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "settings/text_util.h"
+#include "text/text_util.h"
 
 namespace kesto {
 namespace {

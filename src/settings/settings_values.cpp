@@ -1,10 +1,10 @@
 #include "settings/settings_values.h"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 
-#include "settings/text_util.h"
+#include "text/integer_text.h"
+#include "text/text_util.h"
 
 namespace kesto {
 namespace {
@@ -66,36 +66,13 @@ std::string NotAnInteger(std::string_view text) {
 
 }  // namespace
 
+// Settings values keep the wider form they have always been read in ("0x",
+// and "-$..." negating any 32-bit pattern): files already written may hold
+// such values, so the skins' narrower form is not used here.
 std::int32_t IntFromText(std::string_view text) {
-  std::string_view digits = text;
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  int base = 10;
-  if (!digits.empty() && digits.front() == '$') {
-    base = 16;
-    digits.remove_prefix(1);
-  } else if (StartsWithNoCase(digits, "0x")) {
-    base = 16;
-    digits.remove_prefix(2);
-  }
-  if (digits.empty()) throw EConvertError(NotAnInteger(text));
-  std::uint64_t magnitude = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
-  if (ec != std::errc() || end != digits.data() + digits.size())
-    throw EConvertError(NotAnInteger(text));
-  if (base == 16) {
-    // Hexadecimal is a bit pattern: "$FFFFFFFF" is -1, as stored colours expect.
-    if (magnitude > 0xFFFFFFFFull) throw EConvertError(NotAnInteger(text));
-    const auto bits = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
-    return negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(bits)) : bits;
-  }
-  const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-  if (magnitude > 0x80000000ull || value > INT32_MAX || value < INT32_MIN)
-    throw EConvertError(NotAnInteger(text));
-  return static_cast<std::int32_t>(value);
+  const auto value = ParseSignedInt32(text, {.zeroXHex = true, .negativeHexWraps = true});
+  if (!value) throw EConvertError(NotAnInteger(text));
+  return *value;
 }
 
 std::string IntToText(std::int64_t value) { return std::to_string(value); }

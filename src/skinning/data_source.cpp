@@ -1,14 +1,9 @@
 #include "skinning/data_source.h"
 
-#include <array>
-
 #include "skinning/rounding.h"
 
 namespace kesto {
 namespace {
-
-constexpr std::array<std::string_view, 11> kKeywords = {
-    "sys", "user", "gdi", "cpu", "mem_free", "swap", "net_in", "net_out", "mem_usage", "mem_total", "mail"};
 
 double Megabytes(std::int64_t bytes) { return double(bytes) / double(kMegabyte); }
 
@@ -43,15 +38,15 @@ TSkinValues SkinValuesFrom(const TSystemProbe& probe, const TNetworkMonitor& net
 }
 
 std::optional<TDataSource> DataSourceFromKeyword(std::string_view keyword) {
-  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-    if (kKeywords[i] == keyword) return static_cast<TDataSource>(i);
+  for (std::size_t i = 0; i < kDataSourceKeywords.size(); ++i) {
+    if (kDataSourceKeywords[i] == keyword) return static_cast<TDataSource>(i);
   }
   return std::nullopt;
 }
 
 std::string_view DataSourceKeyword(std::int32_t source) {
-  if (source < 0 || source >= static_cast<std::int32_t>(kKeywords.size())) return {};
-  return kKeywords[static_cast<std::size_t>(source)];
+  if (source < 0 || source >= static_cast<std::int32_t>(kDataSourceKeywords.size())) return {};
+  return kDataSourceKeywords[static_cast<std::size_t>(source)];
 }
 
 double MeterValue(std::int32_t source, const TSkinValues& v) {

@@ -2,6 +2,7 @@
 // The data sources a skin can show, with the value each kind of widget takes
 // from them: a meter shows a real number in the source's unit, a bar gauge a
 // whole-number position, a line graph a position from 0 to 100.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -38,6 +39,11 @@ struct TSkinValues {
 };
 
 TSkinValues SkinValuesFrom(const TSystemProbe& probe, const TNetworkMonitor& network, std::int32_t mailCount);
+
+// The skin's words for the sources, in the order of their codes.
+inline constexpr std::array<std::string_view, 11> kDataSourceKeywords = {
+    "sys", "user", "gdi", "cpu", "mem_free", "swap", "net_in", "net_out", "mem_usage", "mem_total", "mail"};
+static_assert(kDataSourceKeywords.size() == dsMail + 1);
 
 // The code of a skin keyword (already lower-cased), or nothing for an unknown word.
 std::optional<TDataSource> DataSourceFromKeyword(std::string_view keyword);

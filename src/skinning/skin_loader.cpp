@@ -13,24 +13,23 @@
 #include "skinning/meter_image.h"
 #include "skinning/progress_bar.h"
 #include "skinning/skin_pictures.h"
+#include "skinning/skin_schema.h"
+#include "text/text_util.h"
 
 namespace kesto {
 namespace {
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-// The attributes in the scanner's order (by name, the later-written first of
-// equal names), so the first-written of a repeated name is applied last.
+// The attributes the skin table gives `element`, in the scanner's order (by
+// name, the later-written first of equal names), so the first-written of a
+// repeated name is applied last. Names the table lacks are passed over, as
+// the skin check reports them: what the loader uses, the check knows.
 template <typename Apply>
-void WalkAttributes(const TAttrList& attributes, Apply apply) {
-  for (std::size_t i = 0; i < attributes.Count(); ++i) apply(Lower(attributes.Name(i)), attributes.Value(i));
+void WalkAttributes(const SkinElement& element, const TAttrList& attributes, Apply apply) {
+  for (std::size_t i = 0; i < attributes.Count(); ++i) {
+    const std::string name = ToLowerAscii(attributes.Name(i));
+    if (FindSkinAttribute(element, name) != nullptr) apply(name, attributes.Value(i));
+  }
 }
-
-enum class GraphKind { line, area, bar };
 
 // The size between two edges of a skin: right - left taken without overflow
 // (both are any 32-bit numbers), nothing when the far edge comes first.
@@ -49,7 +48,7 @@ Control* NewControl(const TSkinTarget& target) {
 }  // namespace
 
 std::string SkinTextToUtf8(const std::string& encoding, const std::string& source) {
-  const std::string name = Lower(encoding);
+  const std::string name = ToLowerAscii(encoding);
   if (name.empty() || name == "utf-8" || name == "utf8") return source;
   QStringDecoder decoder(QByteArray::fromStdString(encoding));
   if (!decoder.isValid()) return source;  // an encoding we do not know: the bytes as they are
@@ -112,22 +111,24 @@ void TSkinLoader::Warn(const std::string& element, const std::string& what) {
 }
 
 void TSkinLoader::XMLScannerEmptyTag(const std::string& tagName, const TAttrList& attributes) {
-  const std::string name = Lower(tagName);
+  const SkinElement* element = FindSkinElement(ToLowerAscii(tagName));
+  if (element == nullptr) return;
+  const std::string_view name = element->name;
   if (name == "window")
-    Window(attributes);
+    Window(*element, attributes);
   else if (name == "graph")
-    Graph(attributes);
+    Graph(*element, attributes);
   else if (name == "meter")
-    Meter(attributes);
+    Meter(*element, attributes);
   else if (name == "button")
-    Button(attributes);
+    Button(*element, attributes);
   else if (name == "skin")
-    Skin(attributes);
+    Skin(*element, attributes);
 }
 
-void TSkinLoader::Window(const TAttrList& attributes) {
+void TSkinLoader::Window(const SkinElement& element, const TAttrList& attributes) {
   TFormRgn& background = *target_.formRgn;
-  WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
+  WalkAttributes(element, attributes, [&](const std::string& name, const std::string& value) {
     if (name == "background") {
       const QImage picture = LoadSkinPicture(File(value));
       background.SetPicture(picture);
@@ -141,19 +142,19 @@ void TSkinLoader::Window(const TAttrList& attributes) {
   background.ApplyRegion();
 }
 
-void TSkinLoader::Graph(const TAttrList& attributes) {
+void TSkinLoader::Graph(const SkinElement& element, const TAttrList& attributes) {
   std::optional<std::int32_t> source;
   std::int32_t maximum = 100;
-  std::optional<GraphKind> kind;
+  std::optional<SkinGraphType> kind;
   std::optional<std::int32_t> left, top, right, bottom;
   std::string barImage;
   TProgressDirection direction = TProgressDirection::pdLeftToRight;
   std::optional<TColor> background, transparent, grid, line;
   std::int32_t gridSize = 16;
 
-  WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
+  WalkAttributes(element, attributes, [&](const std::string& name, const std::string& value) {
     if (name == "data") {
-      const std::string word = Lower(value);
+      const std::string word = ToLowerAscii(value);
       // The mail count and the total memory have no gauge or graph.
       const auto code = DataSourceFromKeyword(word);
       if (code && *code != dsMemTotal && *code != dsMail) {
@@ -161,10 +162,7 @@ void TSkinLoader::Graph(const TAttrList& attributes) {
         maximum = (*code == dsMemFree || *code == dsMemUsage) ? static_cast<std::int32_t>(target_.totalMemoryMB) : 100;
       }
     } else if (name == "type") {
-      const std::string word = Lower(value);
-      if (word == "line") kind = GraphKind::line;
-      if (word == "area") kind = GraphKind::area;
-      if (word == "bar") kind = GraphKind::bar;
+      if (const auto word = SkinGraphTypeFromWord(ToLowerAscii(value))) kind = *word;
     } else if (name == "left") {
       left = SkinInteger(value);
     } else if (name == "top") {
@@ -176,11 +174,7 @@ void TSkinLoader::Graph(const TAttrList& attributes) {
     } else if (name == "barimage") {
       barImage = value;
     } else if (name == "direction") {
-      const std::string word = Lower(value);
-      if (word == "lefttoright") direction = TProgressDirection::pdLeftToRight;
-      if (word == "righttoleft") direction = TProgressDirection::pdRightToLeft;
-      if (word == "bottomtotop") direction = TProgressDirection::pdBottomToTop;
-      if (word == "toptpbottom") direction = TProgressDirection::pdTopToBottom;  // spelled so in skins
+      if (const auto word = SkinBarDirectionFromWord(ToLowerAscii(value))) direction = *word;
     } else if (name == "backgroundcolor") {
       background = ColorFromText(value);
     } else if (name == "transparentcolor") {
@@ -198,7 +192,7 @@ void TSkinLoader::Graph(const TAttrList& attributes) {
   if (!kind) return Warn("graph", "no type (line, area or bar)");
   if (!left || !top) return Warn("graph", "no left and top");
 
-  if (*kind == GraphKind::bar) {
+  if (*kind == SkinGraphType::bar) {
     auto* bar = NewControl<TALProgressBar>(target_);
     target_.widgets->Bars.push_back(bar);
     bar->move(*left, *top);
@@ -245,7 +239,7 @@ void TSkinLoader::Graph(const TAttrList& attributes) {
     graph->SetTransParent(true);
     graph->SetTransparentColor(key);
   }
-  graph->Style = *kind == GraphKind::area ? TStyle::area : TStyle::line;
+  graph->Style = *kind == SkinGraphType::area ? TStyle::area : TStyle::line;
   graph->SetActive(false);
   graph->show();
 }
@@ -261,7 +255,7 @@ void TSkinLoader::BuildGlyphList() {
   *target_.glyphList = std::move(list);
 }
 
-void TSkinLoader::Meter(const TAttrList& attributes) {
+void TSkinLoader::Meter(const SkinElement& element, const TAttrList& attributes) {
   if (!*target_.glyphList) BuildGlyphList();
   TGlyphList& glyphs = **target_.glyphList;
 
@@ -271,9 +265,9 @@ void TSkinLoader::Meter(const TAttrList& attributes) {
   std::string format;
   std::int32_t prefix = 0, suffix = 0;
 
-  WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
+  WalkAttributes(element, attributes, [&](const std::string& name, const std::string& value) {
     if (name == "data") {
-      if (const auto code = DataSourceFromKeyword(Lower(value))) {
+      if (const auto code = DataSourceFromKeyword(ToLowerAscii(value))) {
         source = *code;
         if ((*code == dsNetIn || *code == dsNetOut) && target_.netSpeedShown) target_.netSpeedShown();
         if (*code == dsMail && target_.mailShown) target_.mailShown();
@@ -314,11 +308,11 @@ void TSkinLoader::Meter(const TAttrList& attributes) {
   meter->NumberFormat = !format.empty() ? format : (*source == dsNetIn || *source == dsNetOut) ? "0.00" : "0";
 }
 
-void TSkinLoader::Button(const TAttrList& attributes) {
+void TSkinLoader::Button(const SkinElement& element, const TAttrList& attributes) {
   TColor key = clFuchsia;
   std::string up, over, down, action, tooltip;
   std::optional<std::int32_t> left, top, right, bottom;
-  WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
+  WalkAttributes(element, attributes, [&](const std::string& name, const std::string& value) {
     if (name == "up") up = value;
     else if (name == "over") over = value;
     else if (name == "down") down = value;
@@ -353,9 +347,9 @@ void TSkinLoader::Button(const TAttrList& attributes) {
   button->show();
 }
 
-void TSkinLoader::Skin(const TAttrList& attributes) {
+void TSkinLoader::Skin(const SkinElement& element, const TAttrList& attributes) {
   TSkinInfo& info = *target_.info;
-  WalkAttributes(attributes, [&](const std::string& name, const std::string& value) {
+  WalkAttributes(element, attributes, [&](const std::string& name, const std::string& value) {
     if (name == "title") info.Title = value;
     else if (name == "author") info.Author = value;
     else if (name == "version") info.Version = value;

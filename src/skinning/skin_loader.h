@@ -1,8 +1,8 @@
 #pragma once
 // Reads a skin file and builds the window from it: the background and its
 // key colour, and every meter, bar gauge, line graph and button, in document
-// order. Element and attribute names are compared without case; unknown ones
-// are ignored. A bad picture or number stops the read with its message; the
+// order. Element and attribute names are compared without case; those the
+// skin table (skin_schema.h) does not have are ignored. A bad picture or number stops the read with its message; the
 // widgets made before it stay.
 #include <QWidget>
 
@@ -19,6 +19,8 @@
 #include "xml/xml_scanner.h"
 
 namespace kesto {
+
+struct SkinElement;
 
 // The loaded skin's information: its file and what its `skin` element says.
 struct TSkinInfo {
@@ -88,11 +90,11 @@ class TSkinLoader {
 
  private:
   void XMLScannerEmptyTag(const std::string& tagName, const TAttrList& attributes);
-  void Window(const TAttrList& attributes);
-  void Graph(const TAttrList& attributes);
-  void Meter(const TAttrList& attributes);
-  void Button(const TAttrList& attributes);
-  void Skin(const TAttrList& attributes);
+  void Window(const SkinElement& element, const TAttrList& attributes);
+  void Graph(const SkinElement& element, const TAttrList& attributes);
+  void Meter(const SkinElement& element, const TAttrList& attributes);
+  void Button(const SkinElement& element, const TAttrList& attributes);
+  void Skin(const SkinElement& element, const TAttrList& attributes);
   void BuildGlyphList();
   void Warn(const std::string& element, const std::string& what);
   std::string File(const std::string& name) const { return folder_ + name; }

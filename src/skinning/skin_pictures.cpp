@@ -3,10 +3,11 @@
 #include <QFile>
 #include <QImageReader>
 
-#include <charconv>
 #include <filesystem>
 
 #include "skinning/skin_loader.h"
+#include "text/integer_text.h"
+#include "text/text_util.h"
 
 namespace kesto {
 namespace {
@@ -33,32 +34,19 @@ QImage LoadSkinBitmap(const std::string& path) { return Decode(path, "BMP", "ビ
 
 QImage LoadSkinPicture(const std::string& path) {
   const std::string extension = LowerExtension(path);
-  QByteArray format = QByteArray::fromStdString(extension).toLower();
+  QByteArray format = QByteArray::fromStdString(ToLowerAscii(extension));
   if (format == "jpg") format = "jpeg";
   if (format.isEmpty() || !QImageReader::supportedImageFormats().contains(format))
     throw ESkinError("拡張子 ." + extension + " の画像形式は処理できません");
   return Decode(path, format.constData(), "ビットマップイメージが不正です");
 }
 
+// A skin's numbers have never taken "0x", and a negative one must fit 32
+// bits: skins that load today must load the same, and no more.
 std::int32_t SkinInteger(const std::string& text) {
-  std::string_view digits = text;
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  int base = 10;
-  if (!digits.empty() && digits.front() == '$') {
-    base = 16;
-    digits.remove_prefix(1);
-  }
-  std::int64_t value = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-  const bool whole = !digits.empty() && ec == std::errc() && end == digits.data() + digits.size();
-  if (negative) value = -value;
-  if (!whole || digits.front() == '-' || value < INT32_MIN || value > (base == 16 ? 0xFFFFFFFFll : INT32_MAX))
-    throw ESkinError("'" + text + "' は整数ではありません");
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  const auto value = ParseSignedInt32(text, {.zeroXHex = false, .negativeHexWraps = false});
+  if (!value) throw ESkinError("'" + text + "' は整数ではありません");
+  return *value;
 }
 
 }  // namespace kesto

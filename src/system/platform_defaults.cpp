@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
+
+#include "text/text_util.h"
 
 namespace kesto {
 namespace {
@@ -14,17 +14,14 @@ constexpr const char* kTheme = "QT_QPA_PLATFORMTHEME";
 constexpr const char* kNoGlib = "QT_NO_GLIB";
 constexpr const char* kNoSharedMemory = "QT_XCB_NO_MITSHM";
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // GTK plug-ins (Qt's "gtk3", the GNOME platform plug-in "gnome") run GTK's
 // dialogs, which only get their events from GLib's loop; the portal theme
 // ("xdgdesktopportal", "flatpak", "snap") stands on the desktop's own theme,
 // which may be one of them. An empty name lets Qt pick the desktop's own.
+// Only ASCII letters fold: the parts looked for are ASCII, so folding other
+// bytes (as the locale's tolower might) could not make or break a match.
 bool ThemeMayNeedGlib(const std::string& theme) {
-  const std::string name = Lower(theme);
+  const std::string name = ToLowerAscii(theme);
   if (name.empty()) return true;
   for (const char* part : {"gtk", "gnome", "portal", "flatpak", "snap"})
     if (name.find(part) != std::string::npos) return true;

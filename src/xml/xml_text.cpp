@@ -2,38 +2,19 @@
 
 #include <cstdint>
 
+#include "text/integer_text.h"
+
 namespace kesto {
 namespace {
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The byte a character reference stands for. The limits are those of a
 // 32-bit integer: a longer number counts as unreadable.
 char CharacterReferenceByte(std::string_view digits, bool hex) {
-  if (hex) {
-    std::uint64_t value = 0;
-    for (char c : digits) {
-      const int d = HexDigit(c);
-      if (d < 0) return '\0';
-      value = value * 16 + static_cast<unsigned>(d);
-      if (value > 0xFFFFFFFFu) return '\0';
-    }
-    return digits.empty() ? '\0' : static_cast<char>(value & 0xFF);
-  }
-  std::uint64_t value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return ' ';
-    value = value * 10 + static_cast<unsigned>(c - '0');
-    if (value > 0x7FFFFFFFu) return ' ';
-  }
-  return digits.empty() ? ' ' : static_cast<char>(value & 0xFF);
+  std::uint32_t value = 0;
+  if (hex) return ParseWhole(digits, value, 16) ? static_cast<char>(value & 0xFF) : '\0';
+  return ParseWhole(digits, value) && value <= 0x7FFFFFFFu ? static_cast<char>(value & 0xFF) : ' ';
 }
 
 const char* PredefinedEntity(std::string_view name) {

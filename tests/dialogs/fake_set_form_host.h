@@ -1,15 +1,16 @@
 #pragma once
 // A settings-dialog host that records every applier call in order and
-// answers the running values the test gives it.
+// answers the running values the test gives it; the message boxes are the
+// null host's, kept for the test to read.
 #include <string>
 #include <vector>
 
-#include "dialogs/set_form_host.h"
+#include "dialogs/null_set_form_host.h"
 #include "net/encrypt.h"
 
 namespace kesto::test {
 
-class FakeSetFormHost : public SetFormHost {
+class FakeSetFormHost : public NullSetFormHost {
  public:
   explicit FakeSetFormHost(std::string settingsPath) : path(std::move(settingsPath)) {
     scrambler.SetKey("pKdwwtRLMx");
@@ -25,7 +26,6 @@ class FakeSetFormHost : public SetFormHost {
   bool hasPeriodicTimer = false;
   bool mailReady = false;
   TEncrypt scrambler;
-  ScriptedMessageBoxes messages;
   std::vector<std::string> calls;
   AutoOptions options;
 
@@ -37,7 +37,6 @@ class FakeSetFormHost : public SetFormHost {
   std::string SettingsPath() const override { return path; }
   std::string EncryptText(const std::string& plain) const override { return scrambler.EncryptText(plain); }
   std::string DecryptText(const std::string& text) const override { return scrambler.DecryptText(text); }
-  MessageBoxes& Messages() override { return messages; }
 
   void SetNetworkDevice(std::int32_t p) override { Call("SetNetworkDevice " + std::to_string(p)); }
   void SetRefreshInterval(std::int32_t ms) override { Call("SetRefreshInterval " + std::to_string(ms)); }

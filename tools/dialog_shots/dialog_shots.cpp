@@ -10,43 +10,21 @@
 
 #include "dialogs/about_form.h"
 #include "dialogs/netstat_form.h"
+#include "dialogs/null_set_form_host.h"
 #include "dialogs/set_form.h"
 
 namespace kesto {
 namespace {
 
 // A running program with a few figures to show; it applies nothing.
-class ShowcaseHost : public SetFormHost {
+class ShowcaseHost : public NullSetFormHost {
  public:
-  explicit ShowcaseHost(std::string path) : path_(std::move(path)) {}
+  using NullSetFormHost::NullSetFormHost;
   std::int32_t NetworkDevice() const override { return 1; }
   std::int32_t DefragValue() const override { return 128; }
   TColor NumColor() const override { return RGBColor(0, 0, 255); }
   std::int64_t TotalMemoryMB() const override { return 7936; }
   std::vector<std::string> DeviceList() const override { return {"lo", "enp3s0", "wlp2s0"}; }
-  std::string SettingsPath() const override { return path_; }
-  std::string EncryptText(const std::string& plain) const override { return plain; }
-  std::string DecryptText(const std::string& text) const override { return text; }
-  MessageBoxes& Messages() override { return messages_; }
-  void SetNetworkDevice(std::int32_t) override {}
-  void SetRefreshInterval(std::int32_t) override {}
-  void SetSNTPServer(const std::string&) override {}
-  void SetNumColor(TColor) override {}
-  void SetDefragValue(std::int32_t, const std::string&) override {}
-  bool RemoveHotKey(int) override { return true; }
-  bool AddHotKey(int, ShortCut) override { return true; }
-  void SetAutoOptions(const AutoOptions&) override {}
-  bool HasPeriodicDefragTimer() const override { return false; }
-  void CreatePeriodicDefragTimer(std::int32_t) override {}
-  void SetMailAccount(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-  bool MailReady() const override { return false; }
-  void SetMailCheckTime(std::int32_t) override {}
-  void SetMailInterval(std::int32_t) override {}
-  void CheckMail() override {}
-
- private:
-  std::string path_;
-  ScriptedMessageBoxes messages_;
 };
 
 bool Save(QWidget& widget, const QString& file) {

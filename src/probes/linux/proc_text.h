@@ -1,9 +1,11 @@
 #pragma once
 // Small pieces for reading the kernel's text tables under /proc: lines,
 // blank-separated words and plain numbers, taken from a view without copying.
-#include <charconv>
+// A whole word is read as a number with ParseWhole, as every module does.
 #include <cstdint>
 #include <string_view>
+
+#include "text/integer_text.h"
 
 namespace kesto::proc {
 
@@ -26,14 +28,6 @@ inline std::string_view NextWord(std::string_view& line) {
   const std::string_view word = line.substr(at, end - at);
   line.remove_prefix(end);
   return word;
-}
-
-// The whole of `word` as a number in `base`; false for anything else.
-template <typename Number>
-bool ParseWhole(std::string_view word, Number& value, int base = 10) {
-  if (word.empty()) return false;
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-  return ec == std::errc() && end == word.data() + word.size();
 }
 
 // `number` * 10 + `digit`, in place; false when that overflows 64 bits.

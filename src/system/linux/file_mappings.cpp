@@ -8,7 +8,6 @@ namespace kesto {
 namespace {
 
 using proc::NextWord;
-using proc::ParseWhole;
 
 // What one mapping's block of lines says about it.
 struct Mapping {

@@ -1,4 +1,4 @@
-#include "settings/text_util.h"
+#include "text/text_util.h"
 
 #include <algorithm>
 

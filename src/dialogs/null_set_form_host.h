@@ -1,0 +1,54 @@
+#pragma once
+// A settings-dialog host with no program behind it: it reads as a machine
+// with nothing chosen and nothing known, applies nothing, and keeps the
+// message boxes the dialog shows instead of showing them. For opening the
+// dialog apart from the gadget (tests, benchmarks, screenshots): each use
+// overrides only what it shows or looks at.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs/set_form_host.h"
+
+namespace kesto {
+
+class NullSetFormHost : public SetFormHost {
+ public:
+  explicit NullSetFormHost(std::string settingsPath = {}) : settingsPath_(std::move(settingsPath)) {}
+
+  std::int32_t NetworkDevice() const override { return -1; }
+  std::int32_t DefragValue() const override { return 0; }
+  TColor NumColor() const override { return 0; }
+  std::int64_t TotalMemoryMB() const override { return 0; }
+  std::vector<std::string> DeviceList() const override { return {}; }
+  std::string SettingsPath() const override { return settingsPath_; }
+  // No scrambling: the password is stored as typed.
+  std::string EncryptText(const std::string& plain) const override { return plain; }
+  std::string DecryptText(const std::string& scrambled) const override { return scrambled; }
+  MessageBoxes& Messages() override { return messages; }
+
+  void SetNetworkDevice(std::int32_t) override {}
+  void SetRefreshInterval(std::int32_t) override {}
+  void SetSNTPServer(const std::string&) override {}
+  void SetNumColor(TColor) override {}
+  void SetDefragValue(std::int32_t, const std::string&) override {}
+  // The hot keys "work", so the dialog reports no failure.
+  bool RemoveHotKey(int) override { return true; }
+  bool AddHotKey(int, ShortCut) override { return true; }
+  void SetAutoOptions(const AutoOptions&) override {}
+  bool HasPeriodicDefragTimer() const override { return false; }
+  void CreatePeriodicDefragTimer(std::int32_t) override {}
+  void SetMailAccount(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+  bool MailReady() const override { return false; }
+  void SetMailCheckTime(std::int32_t) override {}
+  void SetMailInterval(std::int32_t) override {}
+  void CheckMail() override {}
+
+  // Every box the dialog showed, each answered Ok unless scripted otherwise.
+  ScriptedMessageBoxes messages;
+
+ private:
+  std::string settingsPath_;
+};
+
+}  // namespace kesto
