@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 
 #include "core/main_form.h"
-#include "settings/text_util.h"
+#include "text/text_util.h"
 
 namespace kesto {
 

@@ -3,7 +3,7 @@
 
 #include "core/main_form.h"
 #include "settings/skin_folders.h"
-#include "settings/text_util.h"
+#include "text/text_util.h"
 #include "skinning/find_file.h"
 
 namespace kesto {
