@@ -23,8 +23,8 @@ std::string LargeSkin(int elements) {
   std::ofstream xml(folder + "/large.xml");
   xml << "<?xml version=\"1.0\"?>\n<skin>\n<window background=\"background.bmp\"/>\n";
   for (int i = 0; i < elements; ++i)
-    xml << "  <!-- meter " << i << " -->\n  <meter data=\"cpu\" left=\"" << (i % 100) << "\"\n         top=\"" << (i % 120)
-        << "\" transparentcolor=\"FF00FF\"/>\n";
+    xml << "  <!-- meter " << i << " -->\n  <meter data=\"cpu\" left=\"" << (i % 100) << "\"\n         top=\""
+        << (i % 120) << "\" transparentcolor=\"FF00FF\"/>\n";
   xml << "</skin>\n";
   return folder + "/large.xml";
 }

@@ -26,8 +26,8 @@
 #include <thread>
 
 #include "core/main_form.h"
-#include "system/platform_defaults.h"
 #include "dialogs/message_box.h"
+#include "system/platform_defaults.h"
 
 namespace {
 

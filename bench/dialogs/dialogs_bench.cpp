@@ -17,8 +17,8 @@ std::vector<TTcpConnection> ManyConnections(int count) {
   std::vector<TMibTcpRow> rows;
   for (int i = 0; i < count; ++i) {
     const auto a = std::uint32_t(10 + i % 200) | std::uint32_t(i % 7) << 8 | std::uint32_t(i % 251) << 16 | 5u << 24;
-    rows.push_back({i % 3 == 0 ? kTcpListening : kTcpEstablished, a, std::uint16_t(1024 + i),
-                    i % 3 == 0 ? 0u : a + 1, std::uint16_t(i % 3 == 0 ? 0 : 80 + i % 50)});
+    rows.push_back({i % 3 == 0 ? kTcpListening : kTcpEstablished, a, std::uint16_t(1024 + i), i % 3 == 0 ? 0u : a + 1,
+                    std::uint16_t(i % 3 == 0 ? 0 : 80 + i % 50)});
   }
   return ConnectionRecords(rows);
 }

@@ -19,12 +19,15 @@ std::string SkinLikeDocument(std::size_t size) {
   for (int i = 0; doc.size() < size; ++i) {
     const std::string n = std::to_string(i % 1000);
     doc += "  <!-- element group " + n + " -->\n";
-    doc += "  <meter data=\"cpu\" top=\"" + n + "\" left=\"" + n + "\" right=\"120\" center=\"0\"\n"
+    doc += "  <meter data=\"cpu\" top=\"" + n + "\" left=\"" + n +
+           "\" right=\"120\" center=\"0\"\n"
            "         transparentcolor=\"000000\" format=\"0.00\" suffix=\"percent.bmp\"/>\n";
-    doc += "  <graph type=\"area\" data=\"net_in\" left=\"4\" top=\"30\" right=\"104\" bottom=\"62\"\n"
-           "         linecolor=\"00FF00\" gridcolor=\"004000\" gridsize=\"16\" direction=\"lefttoright\"/>\n";
-    doc += "  <button action=\"settime\" up=\"up.bmp\" over=\"over.bmp\" down=\"down.bmp\" left=\"4\" top=\"70\"\n"
-           "          right=\"20\" bottom=\"86\" tooltip=\"\xE6\x99\x82\xE5\x88\xBB &amp; &#65;\"/>\n";
+    doc +=
+        "  <graph type=\"area\" data=\"net_in\" left=\"4\" top=\"30\" right=\"104\" bottom=\"62\"\n"
+        "         linecolor=\"00FF00\" gridcolor=\"004000\" gridsize=\"16\" direction=\"lefttoright\"/>\n";
+    doc +=
+        "  <button action=\"settime\" up=\"up.bmp\" over=\"over.bmp\" down=\"down.bmp\" left=\"4\" top=\"70\"\n"
+        "          right=\"20\" bottom=\"86\" tooltip=\"\xE6\x99\x82\xE5\x88\xBB &amp; &#65;\"/>\n";
     doc += "  <note>  some   text &lt;" + n + "&gt;  </note>\n";
   }
   return doc + "</skin>\n";
@@ -104,7 +107,10 @@ void BM_ManyAttributesInOneTag(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ManyAttributesInOneTag)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ManyAttributesInOneTag)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
 }  // namespace

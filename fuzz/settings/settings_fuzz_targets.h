@@ -82,7 +82,8 @@ inline constexpr std::string_view kOpsMarker = "@@OPS";
 inline void ProfileRoundTrip(const std::filesystem::path& file, std::string_view bytes) {
   const std::size_t marker = bytes.find(kOpsMarker);
   const std::string original(bytes.substr(0, marker));
-  std::string_view ops = marker == std::string_view::npos ? std::string_view() : bytes.substr(marker + kOpsMarker.size());
+  std::string_view ops =
+      marker == std::string_view::npos ? std::string_view() : bytes.substr(marker + kOpsMarker.size());
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(original.data(), static_cast<std::streamsize>(original.size()));

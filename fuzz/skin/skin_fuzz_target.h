@@ -34,9 +34,9 @@ namespace kesto::fuzz {
 
 inline constexpr std::string_view kPictureMarker = "@@PIC";
 inline constexpr const char* kPictureNames[] = {
-    "0.bmp",  "1.bmp",  "2.bmp",    "3.bmp",   "4.bmp",  "5.bmp",   "6.bmp",   "7.bmp",
-    "8.bmp",  "9.bmp",  "dot.bmp",  "bg.bmp",  "bar.bmp", "up.bmp", "down.bmp", "over.bmp",
-    "pre.bmp", "suf.bmp", "sub/x.bmp", "bg.png", "bg.gif", "noext",
+    "0.bmp",   "1.bmp",   "2.bmp",     "3.bmp",  "4.bmp",   "5.bmp",  "6.bmp",    "7.bmp",
+    "8.bmp",   "9.bmp",   "dot.bmp",   "bg.bmp", "bar.bmp", "up.bmp", "down.bmp", "over.bmp",
+    "pre.bmp", "suf.bmp", "sub/x.bmp", "bg.png", "bg.gif",  "noext",
 };
 
 // A bottom-up 24-bit Windows bitmap; pixels cycle through `pixels` (grey when empty).
@@ -66,8 +66,7 @@ inline std::string MakeBitmap(int width, int height, std::string_view pixels) {
   std::size_t next = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width * 3; ++x)
-      out[54 + static_cast<std::size_t>(y * stride + x)] =
-          pixels.empty() ? '\x80' : pixels[next++ % pixels.size()];
+      out[54 + static_cast<std::size_t>(y * stride + x)] = pixels.empty() ? '\x80' : pixels[next++ % pixels.size()];
   return out;
 }
 
@@ -107,16 +106,12 @@ inline SkinInput SplitSkinInput(std::string_view bytes) {
     const std::string_view payload = section.substr(4);
     std::string file;
     switch (byte(3) % 3) {
-      case 0:
-        file = MakeBitmap(width, height, payload);
-        break;
+      case 0: file = MakeBitmap(width, height, payload); break;
       case 1:
         file = MakeBitmap(width, height, {});
         for (std::size_t i = 0; i < payload.size() && i < file.size(); ++i) file[i] ^= payload[i];
         break;
-      default:
-        file = std::string(payload);
-        break;
+      default: file = std::string(payload); break;
     }
     input.files.emplace_back(name, std::move(file));
   }
@@ -125,7 +120,8 @@ inline SkinInput SplitSkinInput(std::string_view bytes) {
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline void Require(bool promise) {

@@ -127,11 +127,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                             option == "-o" || option == "--output" || option == "--values" || option == "--steps";
     if (!takesValue && reader.HasInlineValue()) return Fail("option " + option + " takes no value");
 
-    if (option == "-h" || option == "--help" || option == "-V" || option == "--version" ||
-        option == "--check-mail") {
-      const Mode mode = option == "--check-mail" ? Mode::CheckMail
+    if (option == "-h" || option == "--help" || option == "-V" || option == "--version" || option == "--check-mail") {
+      const Mode mode = option == "--check-mail"                    ? Mode::CheckMail
                         : (option == "-V" || option == "--version") ? Mode::Version
-                                                                      : Mode::Help;
+                                                                    : Mode::Help;
       if (!setMode(mode)) return Fail("only one of the jobs can be asked for at a time");
     } else if (option == "--sntp") {
       if (!setMode(Mode::Sntp)) return Fail("only one of the jobs can be asked for at a time");
@@ -159,8 +158,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       valuesGiven = true;
     } else if (option == "--steps") {
       const auto value = needValue();
-      if (!value || !IsNumber(*value, 0, 100000, &line.steps))
-        return Fail("--steps needs a number from 0 to 100000");
+      if (!value || !IsNumber(*value, 0, 100000, &line.steps)) return Fail("--steps needs a number from 0 to 100000");
       stepsGiven = true;
     } else {
       return Fail("unknown argument '" + option + "'");

@@ -21,13 +21,13 @@ enum class Mode { Gadget, Help, Version, Sntp, CheckMail, CheckSkin, RenderSkin,
 
 struct CommandLine {
   Mode mode = Mode::Gadget;
-  std::string error;      // Mode::Error: what is wrong, one line
-  std::string host;       // --sntp
-  std::string port;       // --sntp; empty for the default
-  std::string skinPath;   // --check-skin, --render-skin
-  std::string outPath;    // --render-skin -o
-  std::string values;     // --render-skin --values, as written
-  int steps = 1;          // --render-skin --steps
+  std::string error;              // Mode::Error: what is wrong, one line
+  std::string host;               // --sntp
+  std::string port;               // --sntp; empty for the default
+  std::string skinPath;           // --check-skin, --render-skin
+  std::string outPath;            // --render-skin -o
+  std::string values;             // --render-skin --values, as written
+  int steps = 1;                  // --render-skin --steps
   std::vector<std::string> rest;  // gadget mode: left for Qt
 };
 

@@ -1,7 +1,7 @@
 #include "cli/mail_account.h"
 
-#include "settings/settings_file.h"
 #include "net/encrypt.h"
+#include "settings/settings_file.h"
 
 namespace kesto::cli {
 

@@ -8,9 +8,9 @@
 #include "cli/mail_account.h"
 #include "cli/skin_check.h"
 #include "cli/skin_render.h"
+#include "net/diagnostics.h"
 #include "settings/program_paths.h"
 #include "settings/settings_file.h"
-#include "net/diagnostics.h"
 #include "skinning/skin_loader.h"
 
 namespace kesto::cli {
@@ -58,12 +58,8 @@ int RenderSkinFile(const CommandLine& line, const TSkinValues& values, std::ostr
 
 int RunJob(const CommandLine& line, int& argc, char** argv, std::ostream& out, std::ostream& err) {
   switch (line.mode) {
-    case Mode::Help:
-      out << HelpText();
-      return kExitOk;
-    case Mode::Version:
-      out << kVersionText << "\n";
-      return kExitOk;
+    case Mode::Help: out << HelpText(); return kExitOk;
+    case Mode::Version: out << kVersionText << "\n"; return kExitOk;
     case Mode::Sntp: {
       QCoreApplication app(argc, argv);
       return RunSntpDiagnostic(line.host, line.port, out);
@@ -88,11 +84,8 @@ int RunJob(const CommandLine& line, int& argc, char** argv, std::ostream& out, s
       QApplication app(argc, argv);
       return line.mode == Mode::CheckSkin ? PrintSkinCheck(line.skinPath, out) : RenderSkinFile(line, values, err);
     }
-    case Mode::Error:
-      err << "kestomon: " << line.error << "\n" << UsageHint() << "\n";
-      return kExitUsage;
-    case Mode::Gadget:
-      break;
+    case Mode::Error: err << "kestomon: " << line.error << "\n" << UsageHint() << "\n"; return kExitUsage;
+    case Mode::Gadget: break;
   }
   return kExitUsage;
 }

@@ -148,8 +148,7 @@ class SkinChecker {
           element.broken.erase(key);
           return;
         case SkinValueKind::text:
-        case SkinValueKind::keyword:
-          return;
+        case SkinValueKind::keyword: return;
       }
     } catch (const ESkinError& error) {
       element.integers.erase(key);
@@ -252,8 +251,8 @@ class SkinChecker {
     for (const std::string& name : names) {
       const auto size = load(name);
       if (size && cell_ && *size != *cell_)
-        Report(line, "<meter> glyph \"" + name + "\" is " + Size(*size) + ", not the " + Size(*cell_) +
-                         " of \"1.bmp\"");
+        Report(line,
+               "<meter> glyph \"" + name + "\" is " + Size(*size) + ", not the " + Size(*cell_) + " of \"1.bmp\"");
     }
   }
 
@@ -279,8 +278,8 @@ class SkinChecker {
       if (window.contains(p.rect)) continue;
       const QRect& r = p.rect;
       Report(p.line, "<" + p.element + "> (" + std::to_string(r.left()) + "," + std::to_string(r.top()) + ")-(" +
-                         std::to_string(r.right() + 1) + "," + std::to_string(r.bottom() + 1) +
-                         ") is not inside the " + Size(*background_) + " background");
+                         std::to_string(r.right() + 1) + "," + std::to_string(r.bottom() + 1) + ") is not inside the " +
+                         Size(*background_) + " background");
     }
     std::stable_sort(problems_.begin(), problems_.end(),
                      [](const SkinProblem& a, const SkinProblem& b) { return a.line < b.line; });

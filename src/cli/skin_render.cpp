@@ -32,11 +32,16 @@ struct Range {
 
 const std::map<std::string, Range>& Ranges() {
   static const std::map<std::string, Range> ranges = {
-      {"sys", {0, 101, true}},        {"user", {0, 101, true}},
-      {"gdi", {0, 101, true}},        {"cpu", {0, 100, true}},
-      {"swap", {0, 100, true}},       {"mem_free", {0, kMaxMegabytes, false}},
-      {"mem_usage", {0, kMaxMegabytes, false}}, {"mem_total", {0, kMaxMegabytes, false}},
-      {"net_in", {0, kMaxSpeed, false}},        {"net_out", {0, kMaxSpeed, false}},
+      {"sys", {0, 101, true}},
+      {"user", {0, 101, true}},
+      {"gdi", {0, 101, true}},
+      {"cpu", {0, 100, true}},
+      {"swap", {0, 100, true}},
+      {"mem_free", {0, kMaxMegabytes, false}},
+      {"mem_usage", {0, kMaxMegabytes, false}},
+      {"mem_total", {0, kMaxMegabytes, false}},
+      {"net_in", {0, kMaxSpeed, false}},
+      {"net_out", {0, kMaxSpeed, false}},
       {"mail", {-1, 2147483647.0, true}},
   };
   return ranges;

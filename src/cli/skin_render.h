@@ -25,8 +25,8 @@ class EValueList : public std::runtime_error {
 TSkinValues ParseSkinValues(const std::string& list);
 
 struct RenderResult {
-  QImage picture;             // ARGB32; alpha 0 outside the window's shape
-  std::string meterProblem;   // a meter that could not be drawn, if any
+  QImage picture;            // ARGB32; alpha 0 outside the window's shape
+  std::string meterProblem;  // a meter that could not be drawn, if any
 };
 
 // Loads the skin (throws ESkinError as the gadget would) and refreshes its

@@ -34,13 +34,9 @@ void TMainForm::NSetTransParent(QAction* entry) {
 }
 
 // Checkable entries have already toggled their check mark when they trigger.
-void TMainForm::NSnapClick() {
-  screenDocker_->Active = menu_.NSnap->isChecked();
-}
+void TMainForm::NSnapClick() { screenDocker_->Active = menu_.NSnap->isChecked(); }
 
-void TMainForm::NTopClick() {
-  topMost_->SetAlwaysOnTop(menu_.NTop->isChecked());
-}
+void TMainForm::NTopClick() { topMost_->SetAlwaysOnTop(menu_.NTop->isChecked()); }
 
 void TMainForm::NShowClick() { setVisible(!isVisible()); }
 

@@ -13,12 +13,12 @@
 
 #include "cli/command_line.h"
 #include "cli/run_job.h"
-#include "system/linux/resident_memory.h"
 #include "core/main_form.h"
-#include "system/platform_defaults.h"
 #include "settings/program_paths.h"
-#include "system/quit_signals.h"
 #include "settings/settings_file.h"
+#include "system/linux/resident_memory.h"
+#include "system/platform_defaults.h"
+#include "system/quit_signals.h"
 #include "system/single_instance.h"
 #include "system/unused_page_release.h"
 

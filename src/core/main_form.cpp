@@ -8,19 +8,18 @@
 #include "core/app_icon.h"
 #include "core/interface_choice.h"
 #include "core/set_form_adapter.h"
-#include "settings/skin_folders.h"
 #include "desktop/tray_icon_image.h"
-#include "gfx/raster.h"
 #include "dialogs/about_form.h"
 #include "dialogs/set_form.h"
+#include "gfx/raster.h"
 #include "settings/settings_file.h"
+#include "settings/skin_folders.h"
 
 namespace kesto {
 namespace {
 
 constexpr int kDesignWidth = 237;
 constexpr int kDesignHeight = 181;
-
 
 // Transparency is offered in steps of 10 from 0 to 90; anything else is 0.
 std::int32_t ValidTransparency(std::int32_t percent) { return (percent >= 0 && percent <= 90) ? percent : 0; }
@@ -167,8 +166,8 @@ void TMainForm::ShowException(const std::exception& error) {
 }
 
 bool TMainForm::MailReady() const {
-  return !State.MailHost.empty() && !State.MailPass.empty() && !State.MailUser.empty() &&
-         !State.MailPort.empty() && State.MailNeeded;
+  return !State.MailHost.empty() && !State.MailPass.empty() && !State.MailUser.empty() && !State.MailPort.empty() &&
+         State.MailNeeded;
 }
 
 void TMainForm::FormCreate() {
@@ -320,22 +319,17 @@ void TMainForm::OpenAboutBox() {
   RunDialog(box);
 }
 
-void TMainForm::OpenTcpList() {
-  tcpList_.Run(this, env_.runDialog);
-}
+void TMainForm::OpenTcpList() { tcpList_.Run(this, env_.runDialog); }
 
 void TMainForm::OpenSettings() {
   SetFormAdapter host(SetFormAdapter::Parts{
       State, network_, *probe_, *menu_.NSetValue, *mailChk_, encrypt_, env_.settingsPath, env_.messageBoxes,
       [this](int id, ShortCut combination) { return RegisterHotKey(id, combination); },
-      [this](int id) { return UnregisterHotKey(id); },
-      [this] { return periodicDefragTimer_ != nullptr; },
-      [this](std::int32_t intervalMs) { CreatePeriodicDefragTimer(intervalMs); },
-      [this] { return MailReady(); }, [this](std::int32_t seconds) { SetMailCheckTime(seconds); },
-      [this] { CheckMail(); }});
+      [this](int id) { return UnregisterHotKey(id); }, [this] { return periodicDefragTimer_ != nullptr; },
+      [this](std::int32_t intervalMs) { CreatePeriodicDefragTimer(intervalMs); }, [this] { return MailReady(); },
+      [this](std::int32_t seconds) { SetMailCheckTime(seconds); }, [this] { CheckMail(); }});
   TSetForm form(host, this);
   RunDialog(form);
 }
-
 
 }  // namespace kesto

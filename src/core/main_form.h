@@ -11,13 +11,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app_state.h"
 #include "core/main_form_environment.h"
-#include "settings/settings_values.h"
 #include "core/tray_menu.h"
 #include "desktop/cool_tray_icon.h"
 #include "desktop/hook_hot_key.h"
@@ -27,20 +26,21 @@
 #include "desktop/window_drag.h"
 #include "dialogs/message_box.h"
 #include "dialogs/netstat_form.h"
+#include "net/encrypt.h"
+#include "net/mail_chk.h"
+#include "net/sntp_cli.h"
+#include "net/wall_clock.h"
 #include "probes/js_max_mem.h"
 #include "probes/machine_source.h"
 #include "probes/network_monitor.h"
 #include "probes/system_probe.h"
-#include "net/encrypt.h"
-#include "net/mail_chk.h"
-#include "net/sntp_cli.h"
-#include "system/system_clock.h"
-#include "net/wall_clock.h"
+#include "settings/settings_values.h"
 #include "skinning/form_rgn.h"
 #include "skinning/glyph_list.h"
 #include "skinning/skin_loader.h"
 #include "skinning/skin_update.h"
 #include "skinning/transparent_skin.h"
+#include "system/system_clock.h"
 
 namespace kesto {
 
@@ -167,7 +167,7 @@ class TMainForm : public QWidget {
   QImage shownTrayPicture_;  // a copy of the picture the tray icon shows now; null for the program's icon
   QImage trayPicture_;       // the tray's picture before the one it shows now, to be drawn into again
   std::optional<std::pair<std::string, TColor>> trayNumberShown_;  // the number drawn last, and its colour
-  QIcon applicationIcon_;  // drawn once, on first use
+  QIcon applicationIcon_;                                          // drawn once, on first use
   TIconHide* iconHide_ = nullptr;
   TTopMostWindow* topMost_ = nullptr;
   TScreenDocker* screenDocker_ = nullptr;

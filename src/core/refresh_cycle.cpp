@@ -23,9 +23,7 @@ void TMainForm::RunCycleStep(const char* step, const std::function<void()>& work
 void TMainForm::SystemProbeRefreshed() {
   probe_->SetAutoRefresh(false);
 
-  if (network_.NetSpeedNeeded) RunCycleStep("SampleNetwork", [this] {
-      network_.SampleNetwork();
-    });
+  if (network_.NetSpeedNeeded) RunCycleStep("SampleNetwork", [this] { network_.SampleNetwork(); });
 
   {
     // What the steps change is shown in one go when they are done, without a
@@ -41,7 +39,8 @@ void TMainForm::SystemProbeRefreshed() {
       RunCycleStep("UpdateBarsAndGraphs", [this] { UpdateBarsAndGraphs(); });
     }
 
-    if (State.TrayInfo != 0) RunCycleStep("TrayNumber", [this] {
+    if (State.TrayInfo != 0)
+      RunCycleStep("TrayNumber", [this] {
         MakeTrayText();
         DrawTrayNumber(State.TrayText);
       });
@@ -52,9 +51,7 @@ void TMainForm::SystemProbeRefreshed() {
   probe_->SetAutoRefresh(true);
 }
 
-bool TMainForm::CpuTooBusy() const {
-  return State.ChkAutoCPU && probe_->Kernel().CPUUsage >= State.AutoCPU;
-}
+bool TMainForm::CpuTooBusy() const { return State.ChkAutoCPU && probe_->Kernel().CPUUsage >= State.AutoCPU; }
 
 void TMainForm::CheckAutomaticDefrag() {
   if (!State.ChkAutoMem || defragGuardTimer_ != nullptr) return;

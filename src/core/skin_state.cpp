@@ -3,8 +3,8 @@
 
 #include "core/main_form.h"
 #include "settings/skin_folders.h"
-#include "text/text_util.h"
 #include "skinning/find_file.h"
+#include "text/text_util.h"
 
 namespace kesto {
 
@@ -80,8 +80,8 @@ void TMainForm::FindFileFind(const std::string& fileName, const std::string& pat
   try {
     const std::string fullPath = path + fileName;
     const auto dot = fileName.rfind('.');
-    auto* item = new QAction(QString::fromStdString(dot == std::string::npos ? fileName : fileName.substr(0, dot)),
-                             menu_.NSkin);
+    auto* item =
+        new QAction(QString::fromStdString(dot == std::string::npos ? fileName : fileName.substr(0, dot)), menu_.NSkin);
     item->setStatusTip(QString::fromStdString(fullPath));
     item->setCheckable(true);
     item->setChecked(EqualsNoCase(fullPath, SkinInfo.SkinPath));

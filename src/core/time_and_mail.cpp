@@ -44,7 +44,8 @@ void TMainForm::SntpCliGetNtp(double clockError) {
                                "ローカル時間: " + FormatDateTime(now) + "\r\n\r\n" + "修正しますか？";
   if (env_.messageBoxes->Show(question, "時刻修正", MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok) return;
   // The moment of the answer counts, not the moment the box opened.
-  const ClockSetResult result = env_.systemClock->SetLocalTime(env_.wallClock->LocalNow() + clockError / kSecondsPerDay);
+  const ClockSetResult result =
+      env_.systemClock->SetLocalTime(env_.wallClock->LocalNow() + clockError / kSecondsPerDay);
   if (result.ok)
     env_.messageBoxes->Show("正常に修正しました", "確認", MsgButtons::Ok, MsgIcon::Information);
   else
@@ -66,13 +67,9 @@ bool TMainForm::SkinShowsMail() const {
   return false;
 }
 
-void TMainForm::SetMailCheckTime(int seconds) {
-  mailChk_->SetCheckTime(seconds);
-}
+void TMainForm::SetMailCheckTime(int seconds) { mailChk_->SetCheckTime(seconds); }
 
-void TMainForm::CheckMail() {
-  mailChk_->CheckMail();
-}
+void TMainForm::CheckMail() { mailChk_->CheckMail(); }
 
 void TMainForm::ApplyTransparency() {
   transForm_.SetTransparencyAndApply(static_cast<std::uint8_t>(State.TransParency));

@@ -50,10 +50,10 @@ TrayMenu::TrayMenu(QWidget* owner) : menu(new QMenu(owner)) {
     int tag;
   };
   static constexpr TrayEntry kTray[11] = {
-      {"N3", "なし", 0},        {"NSys", "システムリソース", 1}, {"NUser", "User リソース", 2},
-      {"NGDI", "GDI リソース", 3}, {"CPU1", "CPU使用率", 4},       {"N5", "空きメモリ量", 5},
-      {"N4", "使用メモリ量", 9}, {"N6", "スワップ率", 6},         {"N7", "受信速度", 7},
-      {"N8", "送信速度", 8},     {"N9", "メール数", 10},
+      {"N3", "なし", 0},           {"NSys", "システムリソース", 1}, {"NUser", "User リソース", 2},
+      {"NGDI", "GDI リソース", 3}, {"CPU1", "CPU使用率", 4},        {"N5", "空きメモリ量", 5},
+      {"N4", "使用メモリ量", 9},   {"N6", "スワップ率", 6},         {"N7", "受信速度", 7},
+      {"N8", "送信速度", 8},       {"N9", "メール数", 10},
   };
   for (int p = 0; p < 11; ++p) {
     tray[p] = Entry(NTray, kTray[p].name, kTray[p].caption, kTray[p].tag);

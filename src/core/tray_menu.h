@@ -25,9 +25,9 @@ struct TrayMenu {
   QAction* NShow = nullptr;
   QAction* NExit = nullptr;
 
-  std::array<QAction*, 10> transparency{};  // N01, N101 ... N901: tags 0..90
-  std::array<QAction*, 11> tray{};          // N3, NSys, ... N9 in menu order
-  std::array<QAction*, 10> defragPercent{}; // NDefrag10 ... NDefrag100
+  std::array<QAction*, 10> transparency{};   // N01, N101 ... N901: tags 0..90
+  std::array<QAction*, 11> tray{};           // N3, NSys, ... N9 in menu order
+  std::array<QAction*, 10> defragPercent{};  // NDefrag10 ... NDefrag100
   QAction* NSetValue = nullptr;
   QAction* NSys = nullptr;
   QAction* NUser = nullptr;

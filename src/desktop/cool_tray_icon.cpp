@@ -196,15 +196,9 @@ void TCoolTrayIcon::HandleNotification(TrayNotification notification) {
       RaiseMouse(OnMouseDown, Qt::RightButton);
       PopUpMenu();
       break;
-    case TrayNotification::RightUp:
-      RaiseMouse(OnMouseUp, Qt::RightButton);
-      break;
-    case TrayNotification::MiddleDown:
-      RaiseMouse(OnMouseDown, Qt::MiddleButton);
-      break;
-    case TrayNotification::MiddleUp:
-      RaiseMouse(OnMouseUp, Qt::MiddleButton);
-      break;
+    case TrayNotification::RightUp: RaiseMouse(OnMouseUp, Qt::RightButton); break;
+    case TrayNotification::MiddleDown: RaiseMouse(OnMouseDown, Qt::MiddleButton); break;
+    case TrayNotification::MiddleUp: RaiseMouse(OnMouseUp, Qt::MiddleButton); break;
   }
 }
 
@@ -240,8 +234,7 @@ void TCoolTrayIcon::EnterExitTick() {
 }
 
 bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == owner_ && event->type() == QEvent::WindowStateChange && MinimizeToTray &&
-      owner_->isMinimized()) {
+  if (watched == owner_ && event->type() == QEvent::WindowStateChange && MinimizeToTray && owner_->isMinimized()) {
     if (OnMinimizeToTray) OnMinimizeToTray(this);
     DoMinimizeToTray();
   }

@@ -31,10 +31,9 @@ namespace kesto {
 class TCoolTrayIcon : public QObject {
  public:
   using NotifyEvent = std::function<void(TCoolTrayIcon* sender)>;
-  using MouseEvent = std::function<void(TCoolTrayIcon* sender, Qt::MouseButton button,
-                                        Qt::KeyboardModifiers shift, int x, int y)>;
-  using MouseMoveEvent =
-      std::function<void(TCoolTrayIcon* sender, Qt::KeyboardModifiers shift, int x, int y)>;
+  using MouseEvent =
+      std::function<void(TCoolTrayIcon* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
+  using MouseMoveEvent = std::function<void(TCoolTrayIcon* sender, Qt::KeyboardModifiers shift, int x, int y)>;
   using StartupEvent = std::function<void(TCoolTrayIcon* sender, bool& showMainForm)>;
 
   // `owner` is the window that MinimizeToTray hides (may be null); the
@@ -43,12 +42,12 @@ class TCoolTrayIcon : public QObject {
   ~TCoolTrayIcon() override;
 
   // --- plain properties ---
-  bool Enabled = true;              // mouse handling on/off
-  QMenu* PopupMenu = nullptr;       // shown on right button down; not owned
-  bool LeftPopup = false;           // also on left button down
-  bool MinimizeToTray = false;      // minimising the owner hides it to the tray
-  std::vector<QIcon> IconList;      // pictures for CycleIcons
-  int DoubleClickTime;              // ms; the desktop's double-click time
+  bool Enabled = true;          // mouse handling on/off
+  QMenu* PopupMenu = nullptr;   // shown on right button down; not owned
+  bool LeftPopup = false;       // also on left button down
+  bool MinimizeToTray = false;  // minimising the owner hides it to the tray
+  std::vector<QIcon> IconList;  // pictures for CycleIcons
+  int DoubleClickTime;          // ms; the desktop's double-click time
 
   // --- properties with effects ---
   const QIcon& Icon() const { return icon_; }

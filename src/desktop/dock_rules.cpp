@@ -3,13 +3,11 @@
 namespace kesto {
 
 namespace {
-bool Near(int value, int target, int distance) {
-  return target - distance <= value && value <= target + distance;
-}
+bool Near(int value, int target, int distance) { return target - distance <= value && value <= target + distance; }
 }  // namespace
 
-bool ApplyDockRules(DockRect& r, int formWidth, int formHeight, const DockRect& area,
-                    const DockRules& rules, const std::function<void(TScreenEdge)>& reported) {
+bool ApplyDockRules(DockRect& r, int formWidth, int formHeight, const DockRect& area, const DockRules& rules,
+                    const std::function<void(TScreenEdge)>& reported) {
   bool docked = false;
   auto snapped = [&](TScreenEdge edge) {
     docked = true;

@@ -9,9 +9,7 @@ namespace kesto {
 enum class TScreenEdge : std::uint8_t { seLeft = 1, seTop = 2, seRight = 4, seBottom = 8 };
 using TDockableTo = std::uint8_t;  // a set of TScreenEdge bits
 constexpr TDockableTo kAllEdges = 1 | 2 | 4 | 8;
-constexpr bool Contains(TDockableTo set, TScreenEdge edge) {
-  return (set & static_cast<std::uint8_t>(edge)) != 0;
-}
+constexpr bool Contains(TDockableTo set, TScreenEdge edge) { return (set & static_cast<std::uint8_t>(edge)) != 0; }
 
 struct DockRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -28,7 +26,7 @@ struct DockRules {
 // the order left, top, right, bottom on the rectangle changed so far, so
 // right wins over left and bottom over top. `reported` is called once per
 // edge snapped to. Returns whether any edge snapped.
-bool ApplyDockRules(DockRect& proposed, int formWidth, int formHeight, const DockRect& area,
-                    const DockRules& rules, const std::function<void(TScreenEdge)>& reported);
+bool ApplyDockRules(DockRect& proposed, int formWidth, int formHeight, const DockRect& area, const DockRules& rules,
+                    const std::function<void(TScreenEdge)>& reported);
 
 }  // namespace kesto

@@ -13,9 +13,7 @@ THookHotKey::THookHotKey(QWidget* owner, std::unique_ptr<HotKeyGrabber> grabber)
 
 THookHotKey::~THookHotKey() { grabber_->OnPressed = nullptr; }
 
-bool THookHotKey::AddHotKey(int id, std::uint16_t combination) {
-  return grabber_->Grab(id, SplitHotKey(combination));
-}
+bool THookHotKey::AddHotKey(int id, std::uint16_t combination) { return grabber_->Grab(id, SplitHotKey(combination)); }
 
 bool THookHotKey::RemoveHotKey(int id) { return grabber_->Release(id); }
 

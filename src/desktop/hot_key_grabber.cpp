@@ -1,6 +1,5 @@
 #include "desktop/hot_key_grabber.h"
 
-
 namespace kesto {
 
 HotKeyParts SplitHotKey(std::uint16_t combination) {

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QWindow>
 
-
 namespace kesto {
 
 namespace {

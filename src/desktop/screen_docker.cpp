@@ -7,8 +7,7 @@
 namespace kesto {
 
 TScreenDocker::TScreenDocker(QWidget* owner) : owner_(owner) {
-  if (!owner || !owner->isWindow())
-    throw EComponentError("TScreenDocker can only be placed on a TForm.");
+  if (!owner || !owner->isWindow()) throw EComponentError("TScreenDocker can only be placed on a TForm.");
   if (Of(owner)) throw EComponentError("Only one instance of TScreenDocker is allowed per form.");
   setParent(owner);
 }
@@ -28,8 +27,7 @@ QRect TScreenDocker::Area() const {
 bool TScreenDocker::Moving(QRect& proposed) {
   if (!Active) return false;
   const QRect area = Area();
-  DockRect r{proposed.left(), proposed.top(), proposed.left() + proposed.width(),
-             proposed.top() + proposed.height()};
+  DockRect r{proposed.left(), proposed.top(), proposed.left() + proposed.width(), proposed.top() + proposed.height()};
   const DockRect a{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
   const QSize form = owner_->frameGeometry().size();
   const DockRules rules{DockableTo, DockDistance};

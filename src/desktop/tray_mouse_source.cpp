@@ -31,8 +31,7 @@ void TrayMouseSource::Activated(QSystemTrayIcon::ActivationReason reason) {
     case QSystemTrayIcon::MiddleClick:
       Pressed(Qt::MiddleButton, TrayNotification::MiddleDown, TrayNotification::MiddleUp);
       break;
-    case QSystemTrayIcon::Unknown:
-      break;
+    case QSystemTrayIcon::Unknown: break;
   }
 }
 
@@ -57,9 +56,7 @@ bool TrayMouseSource::eventFilter(QObject* watched, QEvent* event) {
   if (!watched->isWidgetType()) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-      lastPressed_ = static_cast<QWidget*>(watched);
-      break;
+    case QEvent::MouseButtonDblClick: lastPressed_ = static_cast<QWidget*>(watched); break;
     case QEvent::MouseButtonRelease: {
       const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
       if (!awaiting_.testFlag(button)) break;
@@ -72,8 +69,7 @@ bool TrayMouseSource::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
       if (watched == iconWidget_) sink_(TrayNotification::MouseMove);
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

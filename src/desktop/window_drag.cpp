@@ -53,8 +53,7 @@ bool TWindowDrag::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Release();
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

@@ -27,9 +27,9 @@ class TAboutForm : public QDialog {
   void Button1Click() { accept(); }
 
   QLabel* Image1 = nullptr;
-  QLabel* Label1 = nullptr;  // the program's name
-  QLabel* Label2 = nullptr;  // its version
-  QLabel* Label3 = nullptr;  // its maker
+  QLabel* Label1 = nullptr;            // the program's name
+  QLabel* Label2 = nullptr;            // its version
+  QLabel* Label3 = nullptr;            // its maker
   TLightLabel* LightLabel1 = nullptr;  // home page
   TLightLabel* LightLabel2 = nullptr;  // e-mail
   QLabel* LTitle = nullptr;

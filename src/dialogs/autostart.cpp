@@ -43,7 +43,9 @@ std::string TAutostart::EntryText(const std::string& programPath) {
          "Name[ja]=Kestomon\n"
          "Comment=Shows the state of the machine on the desktop\n"
          "Comment[ja]=マシンの状態をデスクトップに表示します\n"
-         "Exec=" + ExecValue(programPath) + "\n"
+         "Exec=" +
+         ExecValue(programPath) +
+         "\n"
          "Icon=kestomon\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";

@@ -134,8 +134,8 @@ void TEditUpDown::keyPressEvent(QKeyEvent* event) {
   // Enter, Esc and Tab are dialog keys, not characters: they reach the dialog.
   const QString typed = event->text();
   const int key = event->key();
-  const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
-                         key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete;
+  const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab ||
+                         key == Qt::Key_Backtab || key == Qt::Key_Delete;
   const bool character = key == Qt::Key_Backspace || (!typed.isEmpty() && !dialogKey);
   if (character) {
     const QChar c = typed.isEmpty() ? QChar() : typed.front();

@@ -4,8 +4,7 @@
 
 namespace kesto {
 
-MsgAnswer QtMessageBoxes::Show(const std::string& text, const std::string& caption, MsgButtons buttons,
-                               MsgIcon icon) {
+MsgAnswer QtMessageBoxes::Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) {
   QMessageBox box;
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));

@@ -14,15 +14,13 @@ enum class MsgAnswer { Ok, Cancel };
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
-  virtual MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons,
-                         MsgIcon icon) = 0;
+  virtual MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) = 0;
 };
 
 // Real modal message boxes.
 class QtMessageBoxes final : public MessageBoxes {
  public:
-  MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons,
-                 MsgIcon icon) override;
+  MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) override;
 };
 
 // Records every box and answers from a script (Ok when the script is empty).
@@ -34,8 +32,7 @@ class ScriptedMessageBoxes final : public MessageBoxes {
     MsgButtons buttons;
     MsgIcon icon;
   };
-  MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons,
-                 MsgIcon icon) override;
+  MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) override;
 
   std::deque<MsgAnswer> nextAnswers;
   std::vector<Shown> shown;

@@ -1,14 +1,13 @@
 #include "dialogs/select_color_button.h"
 
+#include <qdrawutil.h>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace kesto {
 
-std::optional<TColor> ChooseColorWithDialog(TColor initial, QColorDialog::ColorDialogOptions options,
-                                            QWidget* parent) {
+std::optional<TColor> ChooseColorWithDialog(TColor initial, QColorDialog::ColorDialogOptions options, QWidget* parent) {
   const QColor chosen = QColorDialog::getColor(QColor::fromRgb(ToQRgb(initial)), parent, QString(), options);
   if (!chosen.isValid()) return std::nullopt;
   return RGBColor(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));

@@ -18,8 +18,7 @@ using ColorChooser =
     std::function<std::optional<TColor>(TColor initial, QColorDialog::ColorDialogOptions options, QWidget* parent)>;
 
 // The desktop's colour dialog.
-std::optional<TColor> ChooseColorWithDialog(TColor initial, QColorDialog::ColorDialogOptions options,
-                                            QWidget* parent);
+std::optional<TColor> ChooseColorWithDialog(TColor initial, QColorDialog::ColorDialogOptions options, QWidget* parent);
 
 class TSelectColorButton : public QWidget {
  public:

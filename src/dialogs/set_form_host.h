@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_values.h"
 #include "dialogs/message_box.h"
 #include "gfx/color.h"
+#include "settings/settings_values.h"
 
 namespace kesto {
 

@@ -54,7 +54,8 @@ void TSetForm::BuildControls() {
   setFixedSize(kClientWidth, kClientHeight);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  const char* const entries[] = {"更新間隔", "ネットワーク", "時刻合わせ", "メモリ最適化", "デザイン", "ホットキー", "メール"};
+  const char* const entries[] = {"更新間隔", "ネットワーク", "時刻合わせ", "メモリ最適化",
+                                 "デザイン", "ホットキー",   "メール"};
   TreeView = Place(new QTreeWidget(this), 8, 8, 129, 193);
   TreeView->setHeaderHidden(true);
   TreeView->setRootIsDecorated(false);
@@ -85,8 +86,8 @@ void TSetForm::BuildControls() {
   TabTime = AddPage(PageControl, entries[2], &group);
   AddLabel(group, "NTPまたはSNTPサーバーのアドレス", 12, 28);
   EdtSNTP = Place(new QLineEdit(group), 12, 48, kPageWidth - 24, kEditHeight);
-  ChkAutoSetTime = Place(new QCheckBox(QString::fromUtf8("時計合わせウインドウを表示しない"), group), 12, 84,
-                         kPageWidth - 24, 20);
+  ChkAutoSetTime =
+      Place(new QCheckBox(QString::fromUtf8("時計合わせウインドウを表示しない"), group), 12, 84, kPageWidth - 24, 20);
 
   TabDefrag = AddPage(PageControl, entries[3], &group);
   auto* amount = Place(new QGroupBox(QString::fromUtf8("最適化する量"), group), 4, 18, kPageWidth - 8, 56);

@@ -14,9 +14,7 @@ constexpr int kMaxPenWidth = 1024;
 
 std::int64_t Clamp(std::int64_t v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
 
-bool Usable(const QImage& image) {
-  return !image.isNull() && image.depth() == 32;
-}
+bool Usable(const QImage& image) { return !image.isNull() && image.depth() == 32; }
 
 // floor(a / b) for b > 0.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -145,10 +143,26 @@ void CopyRect(QImage& dest, int dx, int dy, const QImage& source, int sx, int sy
   if (!Usable(dest) || !Usable(source) || w <= 0 || h <= 0) return;
   // Clip against the source, then against the destination, in 64 bits.
   std::int64_t x0 = sx, y0 = sy, tx = dx, ty = dy, cw = w, ch = h;
-  if (x0 < 0) { tx -= x0; cw += x0; x0 = 0; }
-  if (y0 < 0) { ty -= y0; ch += y0; y0 = 0; }
-  if (tx < 0) { x0 -= tx; cw += tx; tx = 0; }
-  if (ty < 0) { y0 -= ty; ch += ty; ty = 0; }
+  if (x0 < 0) {
+    tx -= x0;
+    cw += x0;
+    x0 = 0;
+  }
+  if (y0 < 0) {
+    ty -= y0;
+    ch += y0;
+    y0 = 0;
+  }
+  if (tx < 0) {
+    x0 -= tx;
+    cw += tx;
+    tx = 0;
+  }
+  if (ty < 0) {
+    y0 -= ty;
+    ch += ty;
+    ty = 0;
+  }
   cw = std::min({cw, source.width() - x0, dest.width() - tx});
   ch = std::min({ch, source.height() - y0, dest.height() - ty});
   if (cw <= 0 || ch <= 0) return;

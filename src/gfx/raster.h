@@ -36,7 +36,10 @@ class Pen {
   Pen(QImage& image, TColor color, int width = 1) : image_(image), color_(color), width_(width) {}
   void SetColor(TColor color) { color_ = color; }
   void SetWidth(int width) { width_ = width; }
-  void MoveTo(int x, int y) { x_ = x; y_ = y; }
+  void MoveTo(int x, int y) {
+    x_ = x;
+    y_ = y;
+  }
   void LineTo(int x, int y);
 
  private:

@@ -19,17 +19,16 @@ int DaysInMonth(int year, int month) {
 }  // namespace
 
 double EncodeDateTime(const TimeFields& f) {
-  if (f.year < 1 || f.year > 9999 || f.month < 1 || f.month > 12 || f.day < 1 ||
-      f.day > DaysInMonth(f.year, f.month) || f.hour < 0 || f.hour > 23 || f.minute < 0 || f.minute > 59 ||
-      f.second < 0 || f.second > 59 || f.millisecond < 0 || f.millisecond > 999) {
+  if (f.year < 1 || f.year > 9999 || f.month < 1 || f.month > 12 || f.day < 1 || f.day > DaysInMonth(f.year, f.month) ||
+      f.hour < 0 || f.hour > 23 || f.minute < 0 || f.minute > 59 || f.second < 0 || f.second > 59 ||
+      f.millisecond < 0 || f.millisecond > 999) {
     throw EEncodeError();
   }
   int dayOfYear = f.day;
   for (int month = 1; month < f.month; ++month) dayOfYear += DaysInMonth(f.year, month);
   const int y = f.year - 1;
   const int days = y * 365 + y / 4 - y / 100 + y / 400 + dayOfYear - kDaysBefore0001;
-  const double time =
-      ((f.hour * 60.0 + f.minute) * 60.0 + f.second) * 1000.0 + f.millisecond;  // ms of the day
+  const double time = ((f.hour * 60.0 + f.minute) * 60.0 + f.second) * 1000.0 + f.millisecond;  // ms of the day
   return days + time / kMsPerDay;
 }
 

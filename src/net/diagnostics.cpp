@@ -74,7 +74,9 @@ int RunMailDiagnostic(const std::string& host, const std::string& port, const st
   };
   // The last event of every check, success or not; a time-out or an error
   // may follow it from the same call, so leave the loop only afterwards.
-  checker.OnDisconnected = [&](TMailChk*) { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); };
+  checker.OnDisconnected = [&](TMailChk*) {
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  };
   checker.CheckMail();
   loop.exec();
   return result;

@@ -14,8 +14,8 @@ struct RangeChars {
 
 // The order in which the ranges make up the alphabet.
 constexpr RangeChars kRanges[] = {
-    {trBlank, 32, 32},       {trNumeral, 48, 57},  {trUppercase, 65, 90}, {trLowercase, 97, 122},
-    {trSymbol1, 33, 47},     {trSymbol2, 58, 64},  {trSymbol3, 91, 96},   {trSymbol4, 123, 126},
+    {trBlank, 32, 32},   {trNumeral, 48, 57}, {trUppercase, 65, 90}, {trLowercase, 97, 122},
+    {trSymbol1, 33, 47}, {trSymbol2, 58, 64}, {trSymbol3, 91, 96},   {trSymbol4, 123, 126},
 };
 
 constexpr char kDefaultKey[] = "KESTMON";

@@ -142,14 +142,9 @@ void TMailChk::DataAvailable(TWSocket* socket) {
     }
     const Pop3Step step = dialogue_.OnReply(reply, static_cast<bool>(OnGetMail));
     switch (step.kind) {
-      case Pop3Step::Kind::Fail:
-        Fail(reply);
-        return;
-      case Pop3Step::Kind::Finish:
-        FinishCheck();
-        return;
-      case Pop3Step::Kind::Wait:
-        break;
+      case Pop3Step::Kind::Fail: Fail(reply); return;
+      case Pop3Step::Kind::Finish: FinishCheck(); return;
+      case Pop3Step::Kind::Wait: break;
       case Pop3Step::Kind::Send:
         if (step.mailCount && OnGetMail) OnGetMail(this, *step.mailCount);
         if (socket == socket_) socket->SendText(step.command);

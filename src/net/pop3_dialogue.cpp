@@ -81,9 +81,7 @@ Pop3Step Pop3Dialogue::OnReply(std::string_view reply, bool wantCount) {
       step.command = "quit\r\n";
       state_ = Pop3State::AwaitQuitReply;
       break;
-    case Pop3State::AwaitQuitReply:
-      step.kind = Pop3Step::Kind::Finish;
-      break;
+    case Pop3State::AwaitQuitReply: step.kind = Pop3Step::Kind::Finish; break;
   }
   return step;
 }

@@ -145,24 +145,16 @@ int SocketErrorFromErrno(int errnoValue) {
 
 int SocketErrorFromResolver(int gaiError) {
   switch (gaiError) {
-    case 0:
-      return 0;
-    case EAI_NONAME:
-      return wsa::kHostNotFound;
+    case 0: return 0;
+    case EAI_NONAME: return wsa::kHostNotFound;
 #ifdef EAI_NODATA
-    case EAI_NODATA:
-      return wsa::kNoData;
+    case EAI_NODATA: return wsa::kNoData;
 #endif
-    case EAI_AGAIN:
-      return wsa::kTryAgain;
-    case EAI_SYSTEM:
-      return SocketErrorFromErrno(errno);
-    case EAI_FAMILY:
-      return 10047;
-    case EAI_MEMORY:
-      return 10055;
-    default:
-      return wsa::kNoRecovery;
+    case EAI_AGAIN: return wsa::kTryAgain;
+    case EAI_SYSTEM: return SocketErrorFromErrno(errno);
+    case EAI_FAMILY: return 10047;
+    case EAI_MEMORY: return 10055;
+    default: return wsa::kNoRecovery;
   }
 }
 

@@ -7,7 +7,7 @@
 namespace kesto {
 
 namespace wsa {
-inline constexpr int kInterrupted = 10004;       // a pending lookup was cancelled
+inline constexpr int kInterrupted = 10004;  // a pending lookup was cancelled
 inline constexpr int kInvalidArgument = 10022;
 inline constexpr int kWouldBlock = 10035;
 inline constexpr int kInProgress = 10036;

@@ -66,7 +66,8 @@ void TWSocket::OnWriteReady(std::uint64_t handle) {
 
 void TWSocket::PostWritable() {
   const std::uint64_t handle = handle_;
-  QMetaObject::invokeMethod(this, [this, handle] { Dispatch(handle, Notice::Writable, 0); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, handle] { Dispatch(handle, Notice::Writable, 0); }, Qt::QueuedConnection);
 }
 
 void TWSocket::Dispatch(std::uint64_t handle, Notice notice, int error) {

@@ -65,16 +65,16 @@ class TNetworkMonitor {
   // speeds 0, and the next sample with a row takes a fresh baseline.
   void SampleNetwork();
 
-  std::int32_t NetworkDevice = -1;  // position in InterfaceTable; -1 = none
-  double NetInSpeed = 0.0;          // KiB per second
-  double NetOutSpeed = 0.0;         // KiB per second
-  double NetInPeak = 1.0;           // largest NetInSpeed seen, never below 1
-  double NetOutPeak = 1.0;          // largest NetOutSpeed seen, never below 1
-  std::uint64_t NetLastInOctets = 0;   // the watched row's counters at the previous sample
+  std::int32_t NetworkDevice = -1;    // position in InterfaceTable; -1 = none
+  double NetInSpeed = 0.0;            // KiB per second
+  double NetOutSpeed = 0.0;           // KiB per second
+  double NetInPeak = 1.0;             // largest NetInSpeed seen, never below 1
+  double NetOutPeak = 1.0;            // largest NetOutSpeed seen, never below 1
+  std::uint64_t NetLastInOctets = 0;  // the watched row's counters at the previous sample
   std::uint64_t NetLastOutOctets = 0;
-  std::uint32_t NetLastTick = 0;    // tick at the end of the previous sample
-  bool NetFirstSample = true;       // the next sample only takes a baseline
-  bool NetSpeedNeeded = false;      // the skin shows a network speed
+  std::uint32_t NetLastTick = 0;  // tick at the end of the previous sample
+  bool NetFirstSample = true;     // the next sample only takes a baseline
+  bool NetSpeedNeeded = false;    // the skin shows a network speed
 
  private:
   void Sample();

@@ -27,9 +27,7 @@ std::uint32_t MonotonicTickCount() {
 }
 
 TSystemProbe::TSystemProbe(std::unique_ptr<MachineSource> source)
-    : Tick(MonotonicTickCount),
-      ProcessMessages([] { QCoreApplication::processEvents(); }),
-      source_(std::move(source)) {
+    : Tick(MonotonicTickCount), ProcessMessages([] { QCoreApplication::processEvents(); }), source_(std::move(source)) {
   timer_.setTimerType(Qt::CoarseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] { OnTimer(); });
   refreshTime_ = -1;

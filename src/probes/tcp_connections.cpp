@@ -15,10 +15,10 @@ struct PortName {
 
 // Searched in this order; the trailing spaces are part of the names.
 constexpr std::array<PortName, 29> kPortNames{{
-    {0, "LOOPBACK"}, {7, "ECHO"},    {9, "DISCRD"},   {13, "DAYTIM"},  {17, "QOTD"},    {19, "CHARGEN"},
-    {20, "FTP "},    {21, "FTPC"},   {23, "TELNET"},  {25, "SMTP"},    {37, "TIME"},    {43, "WHOIS"},
-    {53, "DNS "},    {67, "BOOTPS"}, {68, "BOOTPC"},  {69, "TFTP"},    {70, "GOPHER"},  {79, "FING"},
-    {80, "HTTP"},    {88, "KERB"},   {109, "POP2"},   {110, "POP3"},   {119, "NNTP"},   {123, "NTP "},
+    {0, "LOOPBACK"}, {7, "ECHO"},     {9, "DISCRD"},    {13, "DAYTIM"},  {17, "QOTD"},   {19, "CHARGEN"},
+    {20, "FTP "},    {21, "FTPC"},    {23, "TELNET"},   {25, "SMTP"},    {37, "TIME"},   {43, "WHOIS"},
+    {53, "DNS "},    {67, "BOOTPS"},  {68, "BOOTPC"},   {69, "TFTP"},    {70, "GOPHER"}, {79, "FING"},
+    {80, "HTTP"},    {88, "KERB"},    {109, "POP2"},    {110, "POP3"},   {119, "NNTP"},  {123, "NTP "},
     {135, "LOCSVC"}, {137, "NBNAME"}, {138, "NBDGRAM"}, {139, "NBSESS"}, {161, "SNMP"},
 }};
 
@@ -36,12 +36,9 @@ std::string FormatPort(std::uint16_t port) {
 
 std::string TcpStateName(std::uint32_t state) {
   switch (state) {
-    case kTcpListening:
-      return "listening";
-    case kTcpEstablished:
-      return "established";
-    default:
-      return {};
+    case kTcpListening: return "listening";
+    case kTcpEstablished: return "established";
+    default: return {};
   }
 }
 

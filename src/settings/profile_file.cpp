@@ -151,8 +151,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
 
 }  // namespace
 
-EWriteError::EWriteError(const std::string& fileName)
-    : std::runtime_error(fileName + " に書き込めません") {}
+EWriteError::EWriteError(const std::string& fileName) : std::runtime_error(fileName + " に書き込めません") {}
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   const std::string text = ReadWholeFile(path_);
@@ -225,8 +224,7 @@ std::string ProfileFile::NewLineEnd() const {
   return "\n";
 }
 
-void ProfileFile::WriteString(std::string_view section, std::string_view key,
-                              std::string_view value) {
+void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const std::string text = std::string(key) + "=" + QuoteIfNeeded(OneLine(value));
   const Found found = Find(section, key);
   const std::string end = NewLineEnd();

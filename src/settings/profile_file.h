@@ -36,8 +36,7 @@ class ProfileFile {
 
   const std::string& Path() const { return path_; }
 
-  std::string ReadString(std::string_view section, std::string_view key,
-                         std::string_view defaultValue) const;
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
   // Writes the gathered changes to disk (nothing when there are none).

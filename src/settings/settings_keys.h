@@ -16,9 +16,9 @@ inline constexpr Key MailHost{"MailHost", ""};
 inline constexpr Key MailUser{"MailUser", ""};
 inline constexpr Key MailPass{"MailPass", ""};  // stored scrambled
 inline constexpr Key MailPort{"MailPort", "110"};
-inline constexpr Key MailCheckTime{"MailCheckTime", "10"};  // minutes
+inline constexpr Key MailCheckTime{"MailCheckTime", "10"};        // minutes
 inline constexpr Key Skin{"Skin", "skin\\default\\default.xml"};  // relative to the program's folder
-inline constexpr Key NetworkDevice{"NetworkDevice", "-1"};  // -1: choose at start-up
+inline constexpr Key NetworkDevice{"NetworkDevice", "-1"};        // -1: choose at start-up
 inline constexpr Key RefreshInterval{"RefreshInterval", "2000"};  // ms
 inline constexpr Key SNTPServer{"SNTPServer", "ntp.nict.jp"};
 inline constexpr Key FormX{"FormX", "100"};
@@ -37,8 +37,8 @@ inline constexpr Key AutoSetTime{"AutoSetTime", "0"};
 inline constexpr Key ChkAutoMem{"ChkAutoMem", "0"};
 inline constexpr Key ChkAutoCPU{"ChkAutoCPU", "0"};
 inline constexpr Key ChkAutoTime{"ChkAutoTime", "0"};
-inline constexpr Key AutoMem{"AutoMem", "10"};   // MB
-inline constexpr Key AutoCPU{"AutoCPU", "80"};   // percent
+inline constexpr Key AutoMem{"AutoMem", "10"};    // MB
+inline constexpr Key AutoCPU{"AutoCPU", "80"};    // percent
 inline constexpr Key AutoTime{"AutoTime", "30"};  // minutes
 
 }  // namespace kesto::settings

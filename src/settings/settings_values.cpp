@@ -16,53 +16,30 @@ struct NamedColor {
 
 // Looked up in this order, so the first name whose value matches is the one written.
 constexpr std::array<NamedColor, 42> kColorNames{{
-    {"clBlack", RGBColor(0, 0, 0)},
-    {"clMaroon", RGBColor(128, 0, 0)},
-    {"clGreen", RGBColor(0, 128, 0)},
-    {"clOlive", RGBColor(128, 128, 0)},
-    {"clNavy", RGBColor(0, 0, 128)},
-    {"clPurple", RGBColor(128, 0, 128)},
-    {"clTeal", RGBColor(0, 128, 128)},
-    {"clGray", RGBColor(128, 128, 128)},
-    {"clSilver", RGBColor(192, 192, 192)},
-    {"clRed", RGBColor(255, 0, 0)},
-    {"clLime", RGBColor(0, 255, 0)},
-    {"clYellow", RGBColor(255, 255, 0)},
-    {"clBlue", RGBColor(0, 0, 255)},
-    {"clFuchsia", RGBColor(255, 0, 255)},
-    {"clAqua", RGBColor(0, 255, 255)},
-    {"clWhite", RGBColor(255, 255, 255)},
-    {"clScrollBar", clSystemColor + 0},
-    {"clBackground", clSystemColor + 1},
-    {"clActiveCaption", clSystemColor + 2},
-    {"clInactiveCaption", clSystemColor + 3},
-    {"clMenu", clSystemColor + 4},
-    {"clWindow", clSystemColor + 5},
-    {"clWindowFrame", clSystemColor + 6},
-    {"clMenuText", clSystemColor + 7},
-    {"clWindowText", clSystemColor + 8},
-    {"clCaptionText", clSystemColor + 9},
-    {"clActiveBorder", clSystemColor + 10},
-    {"clInactiveBorder", clSystemColor + 11},
-    {"clAppWorkSpace", clSystemColor + 12},
-    {"clHighlight", clSystemColor + 13},
-    {"clHighlightText", clSystemColor + 14},
-    {"clBtnFace", clSystemColor + 15},
-    {"clBtnShadow", clSystemColor + 16},
-    {"clGrayText", clSystemColor + 17},
-    {"clBtnText", clSystemColor + 18},
-    {"clInactiveCaptionText", clSystemColor + 19},
-    {"clBtnHighlight", clSystemColor + 20},
-    {"cl3DDkShadow", clSystemColor + 21},
-    {"cl3DLight", clSystemColor + 22},
-    {"clInfoText", clSystemColor + 23},
-    {"clInfoBk", clSystemColor + 24},
-    {"clNone", clNone},
+    {"clBlack", RGBColor(0, 0, 0)},          {"clMaroon", RGBColor(128, 0, 0)},
+    {"clGreen", RGBColor(0, 128, 0)},        {"clOlive", RGBColor(128, 128, 0)},
+    {"clNavy", RGBColor(0, 0, 128)},         {"clPurple", RGBColor(128, 0, 128)},
+    {"clTeal", RGBColor(0, 128, 128)},       {"clGray", RGBColor(128, 128, 128)},
+    {"clSilver", RGBColor(192, 192, 192)},   {"clRed", RGBColor(255, 0, 0)},
+    {"clLime", RGBColor(0, 255, 0)},         {"clYellow", RGBColor(255, 255, 0)},
+    {"clBlue", RGBColor(0, 0, 255)},         {"clFuchsia", RGBColor(255, 0, 255)},
+    {"clAqua", RGBColor(0, 255, 255)},       {"clWhite", RGBColor(255, 255, 255)},
+    {"clScrollBar", clSystemColor + 0},      {"clBackground", clSystemColor + 1},
+    {"clActiveCaption", clSystemColor + 2},  {"clInactiveCaption", clSystemColor + 3},
+    {"clMenu", clSystemColor + 4},           {"clWindow", clSystemColor + 5},
+    {"clWindowFrame", clSystemColor + 6},    {"clMenuText", clSystemColor + 7},
+    {"clWindowText", clSystemColor + 8},     {"clCaptionText", clSystemColor + 9},
+    {"clActiveBorder", clSystemColor + 10},  {"clInactiveBorder", clSystemColor + 11},
+    {"clAppWorkSpace", clSystemColor + 12},  {"clHighlight", clSystemColor + 13},
+    {"clHighlightText", clSystemColor + 14}, {"clBtnFace", clSystemColor + 15},
+    {"clBtnShadow", clSystemColor + 16},     {"clGrayText", clSystemColor + 17},
+    {"clBtnText", clSystemColor + 18},       {"clInactiveCaptionText", clSystemColor + 19},
+    {"clBtnHighlight", clSystemColor + 20},  {"cl3DDkShadow", clSystemColor + 21},
+    {"cl3DLight", clSystemColor + 22},       {"clInfoText", clSystemColor + 23},
+    {"clInfoBk", clSystemColor + 24},        {"clNone", clNone},
 }};
 
-std::string NotAnInteger(std::string_view text) {
-  return "'" + std::string(text) + "' は有効な整数値ではありません";
-}
+std::string NotAnInteger(std::string_view text) { return "'" + std::string(text) + "' は有効な整数値ではありません"; }
 
 }  // namespace
 
@@ -163,8 +140,7 @@ ShortCut TextToShortCut(std::string_view text) {
   }
   if (text.empty()) return 0;
   for (int vk = 8; vk <= 255; ++vk)
-    if (EqualsNoCase(text, KeyName(static_cast<std::uint8_t>(vk))))
-      return static_cast<ShortCut>(modifiers | vk);
+    if (EqualsNoCase(text, KeyName(static_cast<std::uint8_t>(vk)))) return static_cast<ShortCut>(modifiers | vk);
   return 0;
 }
 

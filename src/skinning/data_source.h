@@ -13,17 +13,17 @@
 namespace kesto {
 
 enum TDataSource : std::int32_t {
-  dsSys = 0,        // system resources, percent free (101 = not available)
-  dsUser = 1,       // User resources, percent free
-  dsGdi = 2,        // GDI resources, percent free
-  dsCpu = 3,        // CPU usage, percent
-  dsMemFree = 4,    // free physical memory, MB
-  dsSwap = 5,       // swap usage, percent
-  dsNetIn = 6,      // receive speed, KiB per second
-  dsNetOut = 7,     // send speed, KiB per second
-  dsMemUsage = 8,   // used physical memory, MB
-  dsMemTotal = 9,   // total physical memory, MB
-  dsMail = 10,      // messages waiting; -1 while unknown
+  dsSys = 0,       // system resources, percent free (101 = not available)
+  dsUser = 1,      // User resources, percent free
+  dsGdi = 2,       // GDI resources, percent free
+  dsCpu = 3,       // CPU usage, percent
+  dsMemFree = 4,   // free physical memory, MB
+  dsSwap = 5,      // swap usage, percent
+  dsNetIn = 6,     // receive speed, KiB per second
+  dsNetOut = 7,    // send speed, KiB per second
+  dsMemUsage = 8,  // used physical memory, MB
+  dsMemTotal = 9,  // total physical memory, MB
+  dsMail = 10,     // messages waiting; -1 while unknown
 };
 
 // Everything the skin widgets show, gathered once per refresh.
@@ -33,7 +33,7 @@ struct TSkinValues {
   TKernel Kernel;
   double NetInSpeed = 0.0;  // KiB per second
   double NetOutSpeed = 0.0;
-  double NetInPeak = 1.0;   // highest speeds seen, never below 1.0
+  double NetInPeak = 1.0;  // highest speeds seen, never below 1.0
   double NetOutPeak = 1.0;
   std::int32_t MailCount = -1;
 };

@@ -50,8 +50,7 @@ bool MatchPart(const std::string& name, const std::string& mask) {
 }
 
 // A file time of the entry, or nullopt when the system has none.
-std::optional<TFindFile::Clock::time_point> FileTime(const std::filesystem::directory_entry& entry,
-                                                     TTimeKind kind) {
+std::optional<TFindFile::Clock::time_point> FileTime(const std::filesystem::directory_entry& entry, TTimeKind kind) {
   struct statx info {};
   if (::statx(AT_FDCWD, entry.path().c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return std::nullopt;
   statx_timestamp stamp{};
@@ -80,8 +79,7 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
   return MatchPart(nameBase, maskBase) && MatchPart(nameExt, maskExt);
 }
 
-TFindFile::TFindFile()
-    : CheckedTime(Clock::now()), ProcessMessages([] { QCoreApplication::processEvents(); }) {}
+TFindFile::TFindFile() : CheckedTime(Clock::now()), ProcessMessages([] { QCoreApplication::processEvents(); }) {}
 
 int TFindFile::Execute() {
   if (FolderName.empty()) return -1;
@@ -122,8 +120,8 @@ void TFindFile::SearchFolder(std::string folder) {
       if (IsFindSub && !name.empty() && name.front() != '.') SearchFolder(path + name);
       continue;
     }
-    if (!FileMask.empty() &&
-        std::none_of(FileMask.begin(), FileMask.end(), [&](const std::string& mask) { return MatchesMask(name, mask); }))
+    if (!FileMask.empty() && std::none_of(FileMask.begin(), FileMask.end(),
+                                          [&](const std::string& mask) { return MatchesMask(name, mask); }))
       continue;
     if (!PassesTimeFilter(entry)) continue;
     ++count_;

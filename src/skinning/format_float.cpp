@@ -16,10 +16,10 @@ namespace {
 // One section of a format, split into its parts.
 struct Section {
   std::string_view text;
-  int intPlaceholders = 0;   // '0' and '#' before the decimal point
-  int minIntDigits = 0;      // placeholders from the first '0' to the point
-  int decimals = 0;          // placeholders after the point
-  int minDecimals = 0;       // up to and including the last '0' after the point
+  int intPlaceholders = 0;  // '0' and '#' before the decimal point
+  int minIntDigits = 0;     // placeholders from the first '0' to the point
+  int decimals = 0;         // placeholders after the point
+  int minDecimals = 0;      // up to and including the last '0' after the point
   bool thousands = false;
 };
 
@@ -176,8 +176,8 @@ Digits RoundToDecimals(double value, int decimals) {
   // 18 significant digits, correctly rounded: the same text as printf's
   // "%.17e" without the cost of the locale-aware printf machinery.
   char buffer[64];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
-                                     std::chars_format::scientific, 17);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 17);
   *written.ptr = '\0';
   // buffer: d.ddddddddddddddddde[+-]XX
   std::string digits;

@@ -114,7 +114,8 @@ void TPictureCanvas::QueuePresent() {
   if (presentQueued_) return;
   presentQueued_ = true;
   if (holds_ > 0) return;  // shown when the hold ends
-  QMetaObject::invokeMethod(this, [this] { PresentPending(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { PresentPending(); }, Qt::QueuedConnection);
 }
 
 void TPictureCanvas::ReleasePresent() {

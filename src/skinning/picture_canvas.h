@@ -105,10 +105,10 @@ class TPictureCanvas : public TPictureControl {
   };
 
   std::vector<TPictureControl*> controls_;
-  std::vector<TPictureControl*> pending_;  // changed, to be shown together
+  std::vector<TPictureControl*> pending_;   // changed, to be shown together
   std::vector<TPictureControl*> spareDue_;  // the memory of the last list shown, for the next
   mutable std::vector<Part> parts_;         // the parts of the showing under way, kept for its memory
-  std::vector<QRect> uncovered_;           // left by a control, to be shown with them
+  std::vector<QRect> uncovered_;            // left by a control, to be shown with them
   bool presentQueued_ = false;
   int holds_ = 0;
 };

@@ -77,9 +77,7 @@ void TPictureControl::SetScrolledPicture(const QImage& picture, int shift, int f
   scroll_ = Scroll{before->shift + shift, std::max(before->fresh + shift, fresh)};
 }
 
-std::optional<TPictureControl::Scroll> TPictureControl::TakeScroll() {
-  return std::exchange(scroll_, Scroll{});
-}
+std::optional<TPictureControl::Scroll> TPictureControl::TakeScroll() { return std::exchange(scroll_, Scroll{}); }
 
 void TPictureControl::SetTransparent(bool on) {
   if (transparent_ == on) return;
@@ -95,8 +93,7 @@ bool TPictureControl::PaintsEveryPixel() const {
   // a graph's step then repaints the graph alone. A control drawn on a
   // canvas paints what the canvas shows beneath its picture too.
   if (canvas_) return true;
-  return !transparent_ && !picture_.isNull() && picture_.width() >= width() &&
-         picture_.height() >= height();
+  return !transparent_ && !picture_.isNull() && picture_.width() >= width() && picture_.height() >= height();
 }
 
 void TPictureControl::UpdateOpaque() {

@@ -36,8 +36,7 @@ TColor GradientColor(TColor a, TColor b, std::int32_t index, std::int32_t count)
     const std::int64_t v = from + MulDiv(index - 1, std::int64_t(to) - from, count - 1);
     return std::uint8_t(std::clamp<std::int64_t>(v, 0, 255));
   };
-  return RGBColor(channel(RedOf(ca), RedOf(cb)), channel(GreenOf(ca), GreenOf(cb)),
-                  channel(BlueOf(ca), BlueOf(cb)));
+  return RGBColor(channel(RedOf(ca), RedOf(cb)), channel(GreenOf(ca), GreenOf(cb)), channel(BlueOf(ca), BlueOf(cb)));
 }
 
 TALProgressBar::TALProgressBar(QWidget* parent) : TPictureControl(parent) {
@@ -45,24 +44,75 @@ TALProgressBar::TALProgressBar(QWidget* parent) : TPictureControl(parent) {
   Paint(true);
 }
 
-void TALProgressBar::SetMin(std::int32_t v) { min_ = v; Paint(true); }
-void TALProgressBar::SetMax(std::int32_t v) { max_ = v; Paint(true); }
-void TALProgressBar::SetDirection(TProgressDirection d) { direction_ = d; Paint(true); }
-void TALProgressBar::SetBarColorStyle(TBarColorStyle s) { barColorStyle_ = s; Paint(true); }
-void TALProgressBar::SetBarColor1(TColor c) { barColor1_ = c; Paint(true); }
-void TALProgressBar::SetBarColor2(TColor c) { barColor2_ = c; Paint(true); }
-void TALProgressBar::SetBarColor3(TColor c) { barColor3_ = c; Paint(true); }
-void TALProgressBar::SetBorderColor1(TColor c) { borderColor1_ = c; Paint(true); }
-void TALProgressBar::SetBorderColor2(TColor c) { borderColor2_ = c; Paint(true); }
-void TALProgressBar::SetShowPosText(bool on) { showPosText_ = on; Paint(true); }
-void TALProgressBar::SetPosTextPrefix(const std::string& t) { posTextPrefix_ = t; Paint(true); }
-void TALProgressBar::SetPosTextSuffix(const std::string& t) { posTextSuffix_ = t; Paint(true); }
-void TALProgressBar::SetPercentage(bool on) { percentage_ = on; Paint(true); }
+void TALProgressBar::SetMin(std::int32_t v) {
+  min_ = v;
+  Paint(true);
+}
+void TALProgressBar::SetMax(std::int32_t v) {
+  max_ = v;
+  Paint(true);
+}
+void TALProgressBar::SetDirection(TProgressDirection d) {
+  direction_ = d;
+  Paint(true);
+}
+void TALProgressBar::SetBarColorStyle(TBarColorStyle s) {
+  barColorStyle_ = s;
+  Paint(true);
+}
+void TALProgressBar::SetBarColor1(TColor c) {
+  barColor1_ = c;
+  Paint(true);
+}
+void TALProgressBar::SetBarColor2(TColor c) {
+  barColor2_ = c;
+  Paint(true);
+}
+void TALProgressBar::SetBarColor3(TColor c) {
+  barColor3_ = c;
+  Paint(true);
+}
+void TALProgressBar::SetBorderColor1(TColor c) {
+  borderColor1_ = c;
+  Paint(true);
+}
+void TALProgressBar::SetBorderColor2(TColor c) {
+  borderColor2_ = c;
+  Paint(true);
+}
+void TALProgressBar::SetShowPosText(bool on) {
+  showPosText_ = on;
+  Paint(true);
+}
+void TALProgressBar::SetPosTextPrefix(const std::string& t) {
+  posTextPrefix_ = t;
+  Paint(true);
+}
+void TALProgressBar::SetPosTextSuffix(const std::string& t) {
+  posTextSuffix_ = t;
+  Paint(true);
+}
+void TALProgressBar::SetPercentage(bool on) {
+  percentage_ = on;
+  Paint(true);
+}
 // These only invalidate on the platform; the paint that follows rebuilds.
-void TALProgressBar::SetBackgroundColor(TColor c) { backgroundColor_ = c; Paint(true); }
-void TALProgressBar::SetShowBorder(bool on) { showBorder_ = on; Paint(true); }
-void TALProgressBar::SetTransParent(bool on) { SetTransparent(on); Paint(true); }
-void TALProgressBar::SetTransParentColor(TColor c) { SetTransparentColor(c); Paint(true); }
+void TALProgressBar::SetBackgroundColor(TColor c) {
+  backgroundColor_ = c;
+  Paint(true);
+}
+void TALProgressBar::SetShowBorder(bool on) {
+  showBorder_ = on;
+  Paint(true);
+}
+void TALProgressBar::SetTransParent(bool on) {
+  SetTransparent(on);
+  Paint(true);
+}
+void TALProgressBar::SetTransParentColor(TColor c) {
+  SetTransparentColor(c);
+  Paint(true);
+}
 
 void TALProgressBar::SetBarBitmap(const QImage& bitmap) {
   barBitmap_ = bitmap.isNull() ? QImage() : bitmap.convertToFormat(QImage::Format_RGB32);

@@ -15,8 +15,8 @@ struct RowRuns {
 RowRuns ScanRows(const QImage& picture, int width, int height, TColor key) {
   RowRuns rows;
   rows.start.reserve(std::size_t(height) + 1);
-  const QImage image = picture.isNull() || picture.depth() == 32 ? picture
-                                                                 : picture.convertToFormat(QImage::Format_RGB32);
+  const QImage image =
+      picture.isNull() || picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
   const QRgb keyRgb = ToQRgb(key) & 0x00FFFFFFu;
   const int pw = std::min(image.width(), width);
   for (int y = 0; y < height; ++y) {
@@ -43,7 +43,8 @@ RowRuns ScanRows(const QImage& picture, int width, int height, TColor key) {
 
 bool SameRuns(const std::vector<std::int32_t>& a, std::size_t aFrom, std::size_t aTo,
               const std::vector<std::int32_t>& b, std::size_t bFrom, std::size_t bTo) {
-  return aTo - aFrom == bTo - bFrom && std::equal(a.begin() + long(aFrom), a.begin() + long(aTo), b.begin() + long(bFrom));
+  return aTo - aFrom == bTo - bFrom &&
+         std::equal(a.begin() + long(aFrom), a.begin() + long(aTo), b.begin() + long(bFrom));
 }
 
 // Bands of rows with equal interval lists, one rectangle per interval.
@@ -66,8 +67,7 @@ struct Banding {
   }
   // Adds rows [top, bottom) whose intervals are bounds[from, to).
   void Add(int top, int bottom, const std::vector<std::int32_t>& bounds, std::size_t from, std::size_t to) {
-    if (open && bandBottom == top &&
-        SameRuns(bandBounds, 0, bandBounds.size(), bounds, from, to)) {
+    if (open && bandBottom == top && SameRuns(bandBounds, 0, bandBounds.size(), bounds, from, to)) {
       bandBottom = bottom;
       return;
     }
@@ -125,8 +125,8 @@ std::size_t CountBandRects(const RowRuns& rows, int height) {
   std::size_t count = 0;
   for (int y = 0; y < height; ++y) {
     const std::size_t from = rows.start[std::size_t(y)], to = rows.start[std::size_t(y) + 1];
-    const bool continues = y > 0 && from != to &&
-                           SameRuns(rows.bounds, rows.start[std::size_t(y) - 1], from, rows.bounds, from, to);
+    const bool continues =
+        y > 0 && from != to && SameRuns(rows.bounds, rows.start[std::size_t(y) - 1], from, rows.bounds, from, to);
     if (!continues) count += (to - from) / 2;
   }
   return count;
@@ -164,8 +164,7 @@ std::vector<TShapeRun> ShapeRuns(const QImage& picture, int width, int height, T
   return runs;
 }
 
-TShapeRegion BuildShapeRegion(const QImage& picture, int width, int height, TColor key, QPoint offset,
-                              int maxRects) {
+TShapeRegion BuildShapeRegion(const QImage& picture, int width, int height, TColor key, QPoint offset, int maxRects) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   maxRects = std::max(maxRects, 1);

@@ -313,16 +313,26 @@ void TSkinLoader::Button(const SkinElement& element, const TAttrList& attributes
   std::string up, over, down, action, tooltip;
   std::optional<std::int32_t> left, top, right, bottom;
   WalkAttributes(element, attributes, [&](const std::string& name, const std::string& value) {
-    if (name == "up") up = value;
-    else if (name == "over") over = value;
-    else if (name == "down") down = value;
-    else if (name == "action") action = value;
-    else if (name == "left") left = SkinInteger(value);
-    else if (name == "top") top = SkinInteger(value);
-    else if (name == "right") right = SkinInteger(value);
-    else if (name == "bottom") bottom = SkinInteger(value);
-    else if (name == "transparentcolor") key = ColorFromText(value);
-    else if (name == "tooltip") tooltip = value;
+    if (name == "up")
+      up = value;
+    else if (name == "over")
+      over = value;
+    else if (name == "down")
+      down = value;
+    else if (name == "action")
+      action = value;
+    else if (name == "left")
+      left = SkinInteger(value);
+    else if (name == "top")
+      top = SkinInteger(value);
+    else if (name == "right")
+      right = SkinInteger(value);
+    else if (name == "bottom")
+      bottom = SkinInteger(value);
+    else if (name == "transparentcolor")
+      key = ColorFromText(value);
+    else if (name == "tooltip")
+      tooltip = value;
   });
   if (!left || !top || !right || !bottom) return Warn("button", "no left, top, right and bottom");
 
@@ -350,11 +360,16 @@ void TSkinLoader::Button(const SkinElement& element, const TAttrList& attributes
 void TSkinLoader::Skin(const SkinElement& element, const TAttrList& attributes) {
   TSkinInfo& info = *target_.info;
   WalkAttributes(element, attributes, [&](const std::string& name, const std::string& value) {
-    if (name == "title") info.Title = value;
-    else if (name == "author") info.Author = value;
-    else if (name == "version") info.Version = value;
-    else if (name == "url") info.Url = value;
-    else if (name == "email") info.EMail = value;
+    if (name == "title")
+      info.Title = value;
+    else if (name == "author")
+      info.Author = value;
+    else if (name == "version")
+      info.Version = value;
+    else if (name == "url")
+      info.Url = value;
+    else if (name == "email")
+      info.EMail = value;
   });
 }
 

@@ -40,14 +40,14 @@ class ESkinError : public std::runtime_error {
 
 // What the loader builds into and tells: the main window's side.
 struct TSkinTarget {
-  QWidget* window = nullptr;   // the parent of every widget; resized by `window`
-  TFormRgn* formRgn = nullptr; // the background
+  QWidget* window = nullptr;    // the parent of every widget; resized by `window`
+  TFormRgn* formRgn = nullptr;  // the background
   TSkinWidgets* widgets = nullptr;
   std::unique_ptr<TGlyphList>* glyphList = nullptr;
   TSkinInfo* info = nullptr;
-  std::int64_t totalMemoryMB = 0;                  // the maximum of memory gauges and graphs
-  std::function<void()> netSpeedShown;             // a meter shows a network speed
-  std::function<void()> mailShown;                 // a meter shows the mail count
+  std::int64_t totalMemoryMB = 0;                               // the maximum of memory gauges and graphs
+  std::function<void()> netSpeedShown;                          // a meter shows a network speed
+  std::function<void()> mailShown;                              // a meter shows the mail count
   std::function<void(const std::string& action)> buttonAction;  // a button was released
   // A skipped element; stderr when unset.
   std::function<void(const std::string& message)> warning;

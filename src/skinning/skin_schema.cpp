@@ -15,8 +15,7 @@ static_assert(static_cast<std::size_t>(SkinGraphType::bar) == kGraphTypes.size()
 
 // In the order of TProgressDirection. "toptpbottom" is how skins have always
 // spelled the downward bar; the correct spelling was never read.
-constexpr std::array<std::string_view, 4> kBarDirections = {"lefttoright", "righttoleft", "bottomtotop",
-                                                            "toptpbottom"};
+constexpr std::array<std::string_view, 4> kBarDirections = {"lefttoright", "righttoleft", "bottomtotop", "toptpbottom"};
 static_assert(static_cast<std::size_t>(TProgressDirection::pdTopToBottom) == kBarDirections.size() - 1);
 
 constexpr SkinAttribute kWindow[] = {
@@ -53,15 +52,9 @@ constexpr SkinAttribute kMeter[] = {
 };
 
 constexpr SkinAttribute kButton[] = {
-    {"up", K::bitmap, {}},
-    {"over", K::bitmap, {}},
-    {"down", K::bitmap, {}},
-    {"action", K::text, {}},
-    {"left", K::integer, {}},
-    {"top", K::integer, {}},
-    {"right", K::integer, {}},
-    {"bottom", K::integer, {}},
-    {"transparentcolor", K::colour, {}},
+    {"up", K::bitmap, {}},     {"over", K::bitmap, {}},    {"down", K::bitmap, {}},
+    {"action", K::text, {}},   {"left", K::integer, {}},   {"top", K::integer, {}},
+    {"right", K::integer, {}}, {"bottom", K::integer, {}}, {"transparentcolor", K::colour, {}},
     {"tooltip", K::text, {}},
 };
 

@@ -14,20 +14,26 @@ constexpr int kDotRow = 13;
 
 // The strokes of a digit; columns x..x+3 of its cell.
 enum Stroke : unsigned {
-  sTop = 1, sMiddle = 2, sBottom = 4, sLeftUpper = 8, sLeftLower = 16, sRightUpper = 32, sRightLower = 64,
+  sTop = 1,
+  sMiddle = 2,
+  sBottom = 4,
+  sLeftUpper = 8,
+  sLeftLower = 16,
+  sRightUpper = 32,
+  sRightLower = 64,
 };
 
 constexpr unsigned kDigitStrokes[10] = {
-    sTop | sBottom | sLeftUpper | sLeftLower | sRightUpper | sRightLower,             // 0
-    0,                                                                                // 1: its own stroke
-    sTop | sRightUpper | sMiddle | sLeftLower | sBottom,                              // 2
-    sTop | sRightUpper | sMiddle | sRightLower | sBottom,                             // 3
-    sLeftUpper | sMiddle | sRightUpper | sRightLower,                                 // 4
-    sTop | sLeftUpper | sMiddle | sRightLower | sBottom,                              // 5
-    sTop | sLeftUpper | sLeftLower | sMiddle | sRightLower | sBottom,                 // 6
-    sTop | sRightUpper | sRightLower,                                                 // 7
-    sTop | sMiddle | sBottom | sLeftUpper | sLeftLower | sRightUpper | sRightLower,   // 8
-    sTop | sLeftUpper | sMiddle | sRightUpper | sRightLower | sBottom,                // 9
+    sTop | sBottom | sLeftUpper | sLeftLower | sRightUpper | sRightLower,            // 0
+    0,                                                                               // 1: its own stroke
+    sTop | sRightUpper | sMiddle | sLeftLower | sBottom,                             // 2
+    sTop | sRightUpper | sMiddle | sRightLower | sBottom,                            // 3
+    sLeftUpper | sMiddle | sRightUpper | sRightLower,                                // 4
+    sTop | sLeftUpper | sMiddle | sRightLower | sBottom,                             // 5
+    sTop | sLeftUpper | sLeftLower | sMiddle | sRightLower | sBottom,                // 6
+    sTop | sRightUpper | sRightLower,                                                // 7
+    sTop | sMiddle | sBottom | sLeftUpper | sLeftLower | sRightUpper | sRightLower,  // 8
+    sTop | sLeftUpper | sMiddle | sRightUpper | sRightLower | sBottom,               // 9
 };
 
 // Inclusive pixel spans; anything outside the picture is dropped.
@@ -65,8 +71,7 @@ std::vector<std::string> Characters(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues& v,
-                                        const TFormatSettings& settings) {
+std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues& v, const TFormatSettings& settings) {
   const TMemory& m = v.Memory;
   switch (trayInfo) {
     case 1: return std::to_string(v.Resources.SystemResources);

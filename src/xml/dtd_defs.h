@@ -20,7 +20,7 @@ struct TEntityDef {
   std::string Value;               // the literal of an internal entity, as written
   std::string SystemId;
   std::string PublicId;
-  std::string NotationName;        // NDATA of an unparsed entity
+  std::string NotationName;  // NDATA of an unparsed entity
 };
 
 struct TNotationDef {

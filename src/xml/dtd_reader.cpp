@@ -143,7 +143,8 @@ std::size_t ReadSubset(std::string_view text, std::size_t i, bool inBrackets, co
       i = PastTerminator(text, i + 2, "?>");
     } else if (StartsWith(text, i, "<!")) {
       std::size_t end = i + 2;
-      while (end < n && text[end] != '>') end = (text[end] == '"' || text[end] == '\'') ? PastLiteral(text, end) : end + 1;
+      while (end < n && text[end] != '>')
+        end = (text[end] == '"' || text[end] == '\'') ? PastLiteral(text, end) : end + 1;
       Report(report, Declaration(text.substr(i + 2, (end < n ? end : n) - i - 2), i));
       i = end < n ? end + 1 : n;
     } else if (c == '%') {

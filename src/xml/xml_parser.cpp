@@ -138,8 +138,7 @@ void TXmlParser::ScanPI() {
   curPartType_ = TPartType::PI;
   const std::size_t n = doc_.size();
   std::size_t targetEnd = curStart_ + 2;
-  while (targetEnd < n && !IsXmlBlank(doc_[targetEnd]) && doc_[targetEnd] != '?' && doc_[targetEnd] != '>')
-    ++targetEnd;
+  while (targetEnd < n && !IsXmlBlank(doc_[targetEnd]) && doc_[targetEnd] != '?' && doc_[targetEnd] != '>') ++targetEnd;
   curName_ = doc_.substr(curStart_ + 2, targetEnd - curStart_ - 2);
   const std::size_t end = doc_.find("?>", targetEnd);
   const std::size_t contentEnd = end == std::string_view::npos ? n : end;
@@ -228,8 +227,7 @@ std::string TXmlParser::ProcessValue(std::string_view value) {
   return TranslateEncoding(BlanksToSpaces(ReplaceReferences(value)));
 }
 
-std::unique_ptr<TXmlParser> TXmlParser::LoadExternalEntity(const std::string&, const std::string&,
-                                                           const std::string&) {
+std::unique_ptr<TXmlParser> TXmlParser::LoadExternalEntity(const std::string&, const std::string&, const std::string&) {
   return nullptr;
 }
 

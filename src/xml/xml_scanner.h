@@ -36,8 +36,8 @@ using TErrorEvent = std::function<void(TXmlScanner& Sender, std::size_t ErrorPos
 using TExternalEvent = std::function<std::unique_ptr<TXmlParser>(
     TXmlScanner& Sender, const std::string& SystemId, const std::string& PublicId, const std::string& NotationId)>;
 // Returns `Source` translated from `CurrentEncoding` into the program's text.
-using TEncodingEvent = std::function<std::string(TXmlScanner& Sender, const std::string& CurrentEncoding,
-                                                 const std::string& Source)>;
+using TEncodingEvent =
+    std::function<std::string(TXmlScanner& Sender, const std::string& CurrentEncoding, const std::string& Source)>;
 
 class TXmlScanner {
  public:

@@ -12,8 +12,7 @@ constexpr bool IsXmlBlank(char c) { return c == '\t' || c == '\n' || c == '\r' |
 // multiplication and division signs of Latin-1).
 constexpr bool IsNameStart(char c) {
   const auto b = static_cast<unsigned char>(c);
-  return b == ':' || b == '_' || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-         (b >= 192 && b != 215 && b != 247);
+  return b == ':' || b == '_' || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= 192 && b != 215 && b != 247);
 }
 
 // Replaces, in one pass from left to right, the references of the five

@@ -50,7 +50,6 @@ class ScriptedPop3Server {
     if (thread_.joinable()) thread_.join();
   }
 
-
   void Serve() {
     pollfd waiting{listener_, POLLIN, 0};
     if (::poll(&waiting, 1, 30000) != 1) return;
@@ -73,7 +72,9 @@ class ScriptedPop3Server {
     }
     ::close(client);
   }
-  static void Send(int socket, const std::string& text) { [[maybe_unused]] auto n = ::write(socket, text.data(), text.size()); }
+  static void Send(int socket, const std::string& text) {
+    [[maybe_unused]] auto n = ::write(socket, text.data(), text.size());
+  }
 
   int messages_;
   int listener_ = -1;
@@ -108,8 +109,7 @@ TEST_F(CheckMail, AnIncompleteAccountIsReportedWithoutTouchingTheNetwork) {
   WriteSettings("MailHost=127.0.0.1\nMailUser=alice\n");
   const auto run = test::RunProgram({"--check-mail"}, program);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "kestomon: no mail account in " + program +
-                         ".ini (MailHost, MailUser and MailPass are needed)\n");
+  EXPECT_EQ(run.err, "kestomon: no mail account in " + program + ".ini (MailHost, MailUser and MailPass are needed)\n");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The program's own answers to --help, --version and a wrong command line.
 #include <gtest/gtest.h>
 
-#include "cli/run_program.h"
 #include "cli/command_line.h"
+#include "cli/run_program.h"
 #include "support/temp_dir.h"
 
 namespace kesto {
@@ -38,12 +38,15 @@ TEST(ProgramCommandLine, AWrongCommandLineSaysWhatAndEndsWithTwo) {
     QStringList args;
     std::string err;
   } const rows[] = {
-      {"unknown option beside a job", {"--check-skin", "x.xml", "--fast"},
+      {"unknown option beside a job",
+       {"--check-skin", "x.xml", "--fast"},
        "kestomon: unknown argument '--fast'\nTry 'kestomon --help' for more information.\n"},
-      {"bad port", {"--sntp", "localhost:99999"},
+      {"bad port",
+       {"--sntp", "localhost:99999"},
        "kestomon: 'localhost:99999' is not HOST or HOST:PORT (a port from 1 to 65535)\n"
        "Try 'kestomon --help' for more information.\n"},
-      {"bad value list", {"--render-skin", KESTO_SKINS "/default/default.xml", "-o", "/dev/null", "--values", "cpu=x"},
+      {"bad value list",
+       {"--render-skin", KESTO_SKINS "/default/default.xml", "-o", "/dev/null", "--values", "cpu=x"},
        "kestomon: --values: 'x' is not a number (cpu)\n"},
   };
   for (const Row& row : rows) {

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "cli/run_program.h"
-#include "cli/skin_fixture.h"
 #include "cli/skin_check.h"
+#include "cli/skin_fixture.h"
 #include "support/temp_dir.h"
 
 namespace kesto {
@@ -19,7 +19,7 @@ using test::TempDir;
 
 struct BrokenSkin {
   const char* name;
-  const char* elements;                               // from line 4 on
+  const char* elements;                                  // from line 4 on
   std::function<void(const std::string& folder)> spoil;  // breaks a file, if the row needs it
   const char* expected;  // the lines printed; "@" stands for the skin file, "%" for its folder
 };
@@ -27,49 +27,42 @@ struct BrokenSkin {
 std::string Expand(const std::string& pattern, const std::string& skin, const std::string& folder) {
   std::string text;
   for (const char c : pattern) {
-    if (c == '@') text += skin;
-    else if (c == '%') text += folder;
-    else text += c;
+    if (c == '@')
+      text += skin;
+    else if (c == '%')
+      text += folder;
+    else
+      text += c;
   }
   return text;
 }
 
 const BrokenSkin kBrokenSkins[] = {
-    {"missing bitmap",
-     "  <graph type=\"bar\" data=\"cpu\" left=\"0\" top=\"0\" barimage=\"gone.bmp\"/>\n", nullptr,
+    {"missing bitmap", "  <graph type=\"bar\" data=\"cpu\" left=\"0\" top=\"0\" barimage=\"gone.bmp\"/>\n", nullptr,
      "@:4: <graph> barimage=\"gone.bmp\": ファイル %/gone.bmp は開けません\n"},
-    {"invalid bitmap",
-     "  <button action=\"exit\" left=\"0\" top=\"10\" right=\"10\" bottom=\"20\" up=\"up.bmp\"/>\n",
+    {"invalid bitmap", "  <button action=\"exit\" left=\"0\" top=\"10\" right=\"10\" bottom=\"20\" up=\"up.bmp\"/>\n",
      [](const std::string& folder) { std::ofstream(folder + "/up.bmp") << "BM but not a bitmap"; },
      "@:4: <button> up=\"up.bmp\": ビットマップイメージが不正です\n"},
-    {"glyph of another size",
-     "  <meter data=\"cpu\" left=\"0\" top=\"0\"/>\n",
+    {"glyph of another size", "  <meter data=\"cpu\" left=\"0\" top=\"0\"/>\n",
      [](const std::string& folder) { test::WriteBitmap(folder + "/5.bmp", 8, 11); },
      "@:4: <meter> glyph \"5.bmp\" is 8x11, not the 7x11 of \"1.bmp\"\n"},
-    {"suffix glyph of another size",
-     "  <meter data=\"cpu\" left=\"0\" top=\"0\" suffix=\"unit.bmp\"/>\n",
+    {"suffix glyph of another size", "  <meter data=\"cpu\" left=\"0\" top=\"0\" suffix=\"unit.bmp\"/>\n",
      [](const std::string& folder) { test::WriteBitmap(folder + "/unit.bmp", 7, 12); },
      "@:4: <meter> suffix=\"unit.bmp\": the glyph is 7x12, not the 7x11 of \"1.bmp\"\n"},
-    {"element without data",
-     "  <meter left=\"0\" top=\"0\"/>\n", nullptr,
-     "@:4: <meter> skipped: no data source\n"},
+    {"element without data", "  <meter left=\"0\" top=\"0\"/>\n", nullptr, "@:4: <meter> skipped: no data source\n"},
     {"graph of a source graphs cannot show",
      "  <graph type=\"line\" data=\"mail\" left=\"0\" top=\"0\" right=\"50\" bottom=\"20\"/>\n", nullptr,
      "@:4: <graph> skipped: no data source it can show\n"},
     {"widget outside the background",
      "  <button action=\"exit\" left=\"90\" top=\"40\" right=\"110\" bottom=\"60\"/>\n", nullptr,
      "@:4: <button> (90,40)-(110,60) is not inside the 100x50 background\n"},
-    {"meter right-aligned beyond the edge",
-     "  <meter data=\"cpu\" right=\"104\" top=\"2\"/>\n", nullptr,
+    {"meter right-aligned beyond the edge", "  <meter data=\"cpu\" right=\"104\" top=\"2\"/>\n", nullptr,
      "@:4: <meter> (97,2)-(104,13) is not inside the 100x50 background\n"},
-    {"unknown element",
-     "  <dial data=\"cpu\"/>\n", nullptr,
-     "@:4: unknown element <dial>\n"},
-    {"unknown attribute",
-     "  <meter data=\"cpu\" left=\"0\" top=\"0\" Colour=\"FF0000\"/>\n", nullptr,
+    {"unknown element", "  <dial data=\"cpu\"/>\n", nullptr, "@:4: unknown element <dial>\n"},
+    {"unknown attribute", "  <meter data=\"cpu\" left=\"0\" top=\"0\" Colour=\"FF0000\"/>\n", nullptr,
      "@:4: unknown attribute Colour in <meter>\n"},
-    {"unknown data keyword",
-     "  <graph type=\"line\" data=\"cpux\" left=\"0\" top=\"0\" right=\"50\" bottom=\"20\"/>\n", nullptr,
+    {"unknown data keyword", "  <graph type=\"line\" data=\"cpux\" left=\"0\" top=\"0\" right=\"50\" bottom=\"20\"/>\n",
+     nullptr,
      "@:4: <graph> unknown data=\"cpux\"\n"
      "@:4: <graph> skipped: no data source it can show\n"},
     {"number that is not one",
@@ -99,12 +92,14 @@ TEST(CheckSkin, EachBrokenSkinPrintsExactlyItsProblems) {
 
 TEST(CheckSkin, ACorrectSkinAndTheShippedSkinsAreClean) {
   TempDir dir;
-  const std::string fine = test::WriteSkin(
-      dir.File("fine"),
-      "  <meter data=\"cpu\" right=\"60\" top=\"2\" suffix=\"1.bmp\"/>\n"
-      "  <graph type=\"bar\" data=\"mem_usage\" left=\"2\" top=\"20\" barimage=\"bar.bmp\" direction=\"toptpbottom\"/>\n"
-      "  <graph type=\"area\" data=\"net_in\" left=\"0\" top=\"30\" right=\"100\" bottom=\"50\" gridcolor=\"102030\"/>\n"
-      "  <button action=\"exit\" left=\"90\" top=\"0\" right=\"100\" bottom=\"10\" up=\"up.bmp\"/>\n");
+  const std::string fine =
+      test::WriteSkin(dir.File("fine"),
+                      "  <meter data=\"cpu\" right=\"60\" top=\"2\" suffix=\"1.bmp\"/>\n"
+                      "  <graph type=\"bar\" data=\"mem_usage\" left=\"2\" top=\"20\" barimage=\"bar.bmp\" "
+                      "direction=\"toptpbottom\"/>\n"
+                      "  <graph type=\"area\" data=\"net_in\" left=\"0\" top=\"30\" right=\"100\" bottom=\"50\" "
+                      "gridcolor=\"102030\"/>\n"
+                      "  <button action=\"exit\" left=\"90\" top=\"0\" right=\"100\" bottom=\"10\" up=\"up.bmp\"/>\n");
   std::vector<std::string> skins{fine};
   for (const auto& entry : std::filesystem::recursive_directory_iterator(KESTO_SKINS))
     if (entry.path().extension() == ".xml") skins.push_back(entry.path().string());

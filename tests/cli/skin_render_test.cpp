@@ -46,8 +46,7 @@ TEST(RenderSkin, TheDefaultSkinWithFixedValuesIsTheReferencePicture) {
 }
 
 TEST(RenderSkin, SeeThroughExactlyWhereTheBackgroundHasTheKeyColour) {
-  const QImage background =
-      QImage(KESTO_SKINS "/default/background.bmp").convertToFormat(QImage::Format_RGB32);
+  const QImage background = QImage(KESTO_SKINS "/default/background.bmp").convertToFormat(QImage::Format_RGB32);
   const QImage shown = Reference();
   ASSERT_EQ(shown.size(), background.size());
   int seeThrough = 0;

@@ -56,8 +56,8 @@ TEST(SkinTable, TheCheckKnowsEveryNameAndWordOfTheTableInAnyLetterCase) {
       for (const std::string_view word : attribute.words) values.push_back(Upper(word));
       ASSERT_EQ(attribute.kind == SkinValueKind::keyword, !attribute.words.empty()) << attribute.name;
       for (const std::string& value : values) {
-        const std::string line = "  <" + Upper(element.name) + " " + std::string(attribute.name) + "=\"" + value +
-                                 "\"/>\n";
+        const std::string line =
+            "  <" + Upper(element.name) + " " + std::string(attribute.name) + "=\"" + value + "\"/>\n";
         EXPECT_EQ(UnknownReports(dir, "skin" + std::to_string(++skins), line), std::vector<std::string>{}) << line;
       }
     }
@@ -74,7 +74,8 @@ TEST(SkinTable, TheLoaderActsOnExactlyTheWordsTheCheckKnows) {
     TProgressDirection direction = TProgressDirection::pdLeftToRight;  // the bar's, for direction rows
   };
   const char* const meter = R"(<meter data="%" left="0" top="0"/>)";
-  const char* const graph = R"(<graph data="cpu" type="%" left="0" top="0" right="50" bottom="20" barimage="bar.bmp"/>)";
+  const char* const graph =
+      R"(<graph data="cpu" type="%" left="0" top="0" right="50" bottom="20" barimage="bar.bmp"/>)";
   const char* const bar = R"(<graph data="cpu" type="bar" left="0" top="0" barimage="bar.bmp" direction="%"/>)";
   using D = TProgressDirection;
   const Row rows[] = {

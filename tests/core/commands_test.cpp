@@ -87,9 +87,9 @@ TEST_F(Commands, TrayChoiceIsTheTagNotThePosition) {
   for (const Case& c : cases) {
     form->Menu().tray[static_cast<std::size_t>(c.position)]->trigger();
     EXPECT_EQ(form->State.TrayInfo, c.tag) << "position " << c.position;
-    EXPECT_EQ(std::count_if(form->Menu().tray.begin(), form->Menu().tray.end(),
-                            [](QAction* a) { return a->isChecked(); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(form->Menu().tray.begin(), form->Menu().tray.end(), [](QAction* a) { return a->isChecked(); }),
+        1);
   }
 }
 

@@ -111,9 +111,10 @@ TEST_F(CrashSafety, KilledDuringTheShutdownWriteLeavesTheOldOrTheNewFile) {
     EXPECT_LE(left.size(), 1u) << "round " << round << ": " << ::testing::PrintToString(left);
     if (!left.empty()) ++roundsLeavingOne;
   }
-  std::printf("[ figures  ] %d rounds: %d kept the old text, %d had the new one; %d ended with a temporary file "
-              "beside it; clean shutdown %lld ms\n",
-              kShutdownWrites, keptOld, gotNew, roundsLeavingOne, static_cast<long long>(shutdownMs));
+  std::printf(
+      "[ figures  ] %d rounds: %d kept the old text, %d had the new one; %d ended with a temporary file "
+      "beside it; clean shutdown %lld ms\n",
+      kShutdownWrites, keptOld, gotNew, roundsLeavingOne, static_cast<long long>(shutdownMs));
   EXPECT_EQ(keptOld + gotNew, kShutdownWrites);
 
   // The next write that is not cut short takes the stray file away.

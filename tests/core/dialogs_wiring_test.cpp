@@ -1,7 +1,7 @@
 // The main window opens its dialogs and applies what the settings dialog says.
-#include "settings/profile_file.h"
 #include "dialogs/set_form.h"
 #include "main_form_fixture.h"
+#include "settings/profile_file.h"
 
 namespace kesto {
 namespace {

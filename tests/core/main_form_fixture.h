@@ -1,8 +1,8 @@
 #pragma once
 // A main window on fake machine figures, a settings file in a temp folder and
 // scripted message boxes.
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "core/main_form.h"
+#include "net/date_time.h"
 #include "support/fake_desktop.h"
 #include "support/fake_interfaces.h"
 #include "support/fake_machine.h"
-#include "net/date_time.h"
 #include "support/temp_dir.h"
 
 namespace kesto::test {
@@ -67,7 +67,8 @@ struct SilentTcpServer {
   int Accepted(int waitMs = 2000) {
     int count = 0;
     for (int waited = 0; waited <= waitMs; waited += 10) {
-      for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++count) clients.push_back(client);
+      for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++count)
+        clients.push_back(client);
       if (count > 0) break;
       QTest::qWait(10);
     }
@@ -119,11 +120,11 @@ struct MainFormFixture : ::testing::Test {
   std::function<void(std::int64_t)> runOptimiser;  // the form's own, before the test replaced it
   int terminated = 0;
   std::shared_ptr<EventLog> started = std::make_shared<EventLog>();  // "start <command line>"
-  std::vector<std::string> dialogs;  // captions of the dialogs opened
-  std::function<void(QDialog&)> onDialog;  // what the "user" does in an opened dialog
+  std::vector<std::string> dialogs;                                  // captions of the dialogs opened
+  std::function<void(QDialog&)> onDialog;                            // what the "user" does in an opened dialog
   std::shared_ptr<FakeClocks> clocks = std::make_shared<FakeClocks>();
-  std::vector<double> clockSets;  // every time the system clock was set to
-  std::string clockRefusal;       // non-empty: setting the clock fails with this reason
+  std::vector<double> clockSets;     // every time the system clock was set to
+  std::string clockRefusal;          // non-empty: setting the clock fails with this reason
   SilentUdpServer silentTimeServer;  // a time server that never answers
 
   MainFormFixture() {

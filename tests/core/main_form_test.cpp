@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "settings/profile_file.h"
 #include "main_form_fixture.h"
+#include "settings/profile_file.h"
 
 namespace kesto {
 namespace {
@@ -54,9 +54,8 @@ TEST_F(StartUp, SavedValuesAreApplied) {
   EXPECT_EQ(form->pos(), QPoint(-40, 5000));
   EXPECT_EQ(form->State.TrayInfo, 6);
   EXPECT_TRUE(form->Menu().tray[7]->isChecked());  // "スワップ率" sits at position 7
-  EXPECT_EQ(std::count_if(form->Menu().tray.begin(), form->Menu().tray.end(),
-                          [](QAction* a) { return a->isChecked(); }),
-            1);
+  EXPECT_EQ(
+      std::count_if(form->Menu().tray.begin(), form->Menu().tray.end(), [](QAction* a) { return a->isChecked(); }), 1);
   EXPECT_EQ(form->State.DefragValue, 64);
   EXPECT_EQ(form->State.NumColor, RGBColor(0, 255, 128));
   EXPECT_TRUE(form->Menu().transparency[3]->isChecked());
@@ -115,11 +114,11 @@ TEST_F(StartUp, OrderOfTheSteps) {
   Settings("TrayInfo=4\nTransParency=20\nHKWindow=Ctrl+W\nHKTime=Ctrl+T\n");
   Start();
   const std::vector<std::string> expected = {
-      "top on",     // the window's design keeps it on top
-      "tray icon",  // the program's icon, before the settings are read
-      "grab 1",     "grab 2", "grab 3", "grab 4",  // the hot keys, in their order
-      "flush",      // the saved transparency, sent at once
-      "tray picture",  // the tray choice draws the number at once
+      "top on",                                      // the window's design keeps it on top
+      "tray icon",                                   // the program's icon, before the settings are read
+      "grab 1",       "grab 2", "grab 3", "grab 4",  // the hot keys, in their order
+      "flush",                                       // the saved transparency, sent at once
+      "tray picture",                                // the tray choice draws the number at once
   };
   EXPECT_EQ(*desktop, expected);
 }

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "settings/profile_file.h"
 #include "program_copy.h"
+#include "settings/profile_file.h"
 
 namespace kesto {
 namespace {

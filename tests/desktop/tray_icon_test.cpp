@@ -42,9 +42,7 @@ struct TrayFixture {
       log.push_back(std::string("up") + Name(b));
     };
   }
-  static const char* Name(Qt::MouseButton b) {
-    return b == Qt::LeftButton ? "L" : b == Qt::RightButton ? "R" : "M";
-  }
+  static const char* Name(Qt::MouseButton b) { return b == Qt::LeftButton ? "L" : b == Qt::RightButton ? "R" : "M"; }
   void Send(std::initializer_list<N> notifications) {
     for (N n : notifications) tray.HandleNotification(n);
   }
@@ -61,14 +59,26 @@ TEST(TrayClicks, Sequences) {
     std::vector<std::string> afterTimeout;
   };
   const Case cases[] = {
-      {"single click, no double-click handler: click at the release", false, {N::LeftDown, N::LeftUp},
-       {"downL", "click", "upL"}, {}},
-      {"double click, no double-click handler: one click only", false,
-       {N::LeftDown, N::LeftUp, N::LeftDoubleClick, N::LeftUp}, {"downL", "click", "upL", "upL"}, {}},
-      {"single click with a double-click handler: click after the double-click time", true,
-       {N::LeftDown, N::LeftUp}, {"downL", "upL"}, {"click"}},
-      {"double click with a double-click handler: only the double click", true,
-       {N::LeftDown, N::LeftUp, N::LeftDoubleClick, N::LeftUp}, {"downL", "upL", "dblclick", "upL"}, {}},
+      {"single click, no double-click handler: click at the release",
+       false,
+       {N::LeftDown, N::LeftUp},
+       {"downL", "click", "upL"},
+       {}},
+      {"double click, no double-click handler: one click only",
+       false,
+       {N::LeftDown, N::LeftUp, N::LeftDoubleClick, N::LeftUp},
+       {"downL", "click", "upL", "upL"},
+       {}},
+      {"single click with a double-click handler: click after the double-click time",
+       true,
+       {N::LeftDown, N::LeftUp},
+       {"downL", "upL"},
+       {"click"}},
+      {"double click with a double-click handler: only the double click",
+       true,
+       {N::LeftDown, N::LeftUp, N::LeftDoubleClick, N::LeftUp},
+       {"downL", "upL", "dblclick", "upL"},
+       {}},
       {"release without a press on the icon: no click", false, {N::LeftUp}, {"upL"}, {}},
       {"right button: down, then up", false, {N::RightDown, N::RightUp}, {"downR", "upR"}, {}},
       {"middle button: down, then up", false, {N::MiddleDown, N::MiddleUp}, {"downM", "upM"}, {}},
@@ -197,8 +207,7 @@ TEST(TrayIconImage, KeyColourBecomesTransparent) {
   EXPECT_EQ(qAlpha(image.pixel(7, 3)), 0);
   EXPECT_EQ(qAlpha(image.pixel(15, 15)), 0);
   EXPECT_FALSE(icon.isNull());
-  EXPECT_EQ(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32).pixel(6, 3),
-            qRgba(0, 0, 255, 255));
+  EXPECT_EQ(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32).pixel(6, 3), qRgba(0, 0, 255, 255));
 }
 
 TEST(TrayIconImage, OnlyTheTopLeft16x16AreUsed) {
@@ -239,9 +248,9 @@ TEST(TrayIconImage, ScaledNearestAsQtScalesFast) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) picture.setPixel(x, y, qRgba(x * 16, y * 16, 7, (x + y) % 3 ? 255 : 0));
   QImage kept;
-  for (const QSize size : {QSize(22, 22), QSize(24, 24), QSize(20, 20), QSize(32, 32), QSize(12, 12), QSize(16, 16),
-                           QSize(17, 17), QSize(48, 48), QSize(1, 1), QSize(24, 18), QSize(9, 30), QSize(64, 64),
-                           QSize(26, 26), QSize(30, 30)}) {
+  for (const QSize size :
+       {QSize(22, 22), QSize(24, 24), QSize(20, 20), QSize(32, 32), QSize(12, 12), QSize(16, 16), QSize(17, 17),
+        QSize(48, 48), QSize(1, 1), QSize(24, 18), QSize(9, 30), QSize(64, 64), QSize(26, 26), QSize(30, 30)}) {
     ScaleNearest(picture, size, kept);
     // Compared premultiplied: Qt keeps no colour where a pixel is transparent.
     EXPECT_EQ(kept.convertToFormat(QImage::Format_ARGB32_Premultiplied),

@@ -62,8 +62,8 @@ TEST_F(AboutFormTest, ShowsTheProgramAndTheSkin) {
 TEST_F(AboutFormTest, SkinWithoutInformationShowsAndOpensNothing) {
   TAboutForm form(AboutSkinInfo{});
   form.show();
-  for (QLabel* label : {form.LTitle, form.LVer, form.LAuthor, static_cast<QLabel*>(form.LHP),
-                        static_cast<QLabel*>(form.LEMail)})
+  for (QLabel* label :
+       {form.LTitle, form.LVer, form.LAuthor, static_cast<QLabel*>(form.LHP), static_cast<QLabel*>(form.LEMail)})
     EXPECT_TRUE(label->text().isEmpty());
   ClickOn(form.LHP);
   ClickOn(form.LEMail);
@@ -92,8 +92,11 @@ TEST_F(AboutFormTest, JumpTargetsByType) {
       {"file", TJumpType::jtFile, "tmp/x.txt", "x", {"file:///tmp/x.txt"}},
       {"none", TJumpType::jtNone, "https://d.example/", "x", {}},
       {"caption opens its text", TJumpType::jtCaption, "", "https://e.example/", {"https://e.example/"}},
-      {"caption with a target opens only the text", TJumpType::jtCaption, "https://f.example/",
-       "https://g.example/", {"https://g.example/"}},
+      {"caption with a target opens only the text",
+       TJumpType::jtCaption,
+       "https://f.example/",
+       "https://g.example/",
+       {"https://g.example/"}},
       {"empty target", TJumpType::jtMail, "", "x", {}},
   };
   for (const auto& row : rows) {

@@ -71,12 +71,8 @@ TEST_F(EditUpDownTest, TextOutOfRangeStaysButPositionKeepsLastValid) {
     const char* text;
     int position;
   } rows[] = {
-      {"above the range", "150", 40},
-      {"below the range", "-1", 40},
-      {"empty", "", 40},
-      {"not a number", "-", 40},
-      {"within the range", "99", 99},
-      {"lower bound", "0", 0},
+      {"above the range", "150", 40}, {"below the range", "-1", 40},  {"empty", "", 40},
+      {"not a number", "-", 40},      {"within the range", "99", 99}, {"lower bound", "0", 0},
   };
   for (const auto& row : rows) {
     box.SetPosition(40);

@@ -10,9 +10,7 @@
 namespace kesto {
 namespace {
 
-constexpr std::uint32_t Addr(unsigned a, unsigned b, unsigned c, unsigned d) {
-  return a | b << 8 | c << 16 | d << 24;
-}
+constexpr std::uint32_t Addr(unsigned a, unsigned b, unsigned c, unsigned d) { return a | b << 8 | c << 16 | d << 24; }
 
 // Rows as the platform's table gives them, turned into records by the reading side.
 std::vector<TMibTcpRow> SampleRows() {

@@ -64,9 +64,9 @@ TEST_F(SelectColorButtonTest, PaintsTheColourInsideAnEdge) {
   button.SetColor(RGBColor(255, 0, 0));
   const QImage picture = button.grab().toImage();
   EXPECT_EQ(picture.pixelColor(45, 12), QColor(255, 0, 0));
-  EXPECT_EQ(picture.pixelColor(6, 6), QColor(255, 0, 0));     // just inside the outline
-  EXPECT_NE(picture.pixelColor(5, 5), QColor(255, 0, 0));     // the outline
-  EXPECT_NE(picture.pixelColor(2, 12), QColor(255, 0, 0));    // the edge
+  EXPECT_EQ(picture.pixelColor(6, 6), QColor(255, 0, 0));   // just inside the outline
+  EXPECT_NE(picture.pixelColor(5, 5), QColor(255, 0, 0));   // the outline
+  EXPECT_NE(picture.pixelColor(2, 12), QColor(255, 0, 0));  // the edge
   EXPECT_NE(picture.pixelColor(86, 12), QColor(255, 0, 0));
 }
 

@@ -32,7 +32,9 @@ std::string SavedSettings(const FakeSetFormHost& host) {
          "AutoCPU=70\n"
          "MailHost=pop.example.net\n"
          "MailUser=alice\n"
-         "MailPass=" + host.EncryptText("s3cret!") + "\n"
+         "MailPass=" +
+         host.EncryptText("s3cret!") +
+         "\n"
          "MailPort=1110\n"
          "MailCheckTime=5\n";
 }
@@ -126,8 +128,8 @@ TEST_F(SetFormTest, TheTreeAloneChoosesThePage) {
   const struct {
     int child;
     QWidget* TSetForm::*page;
-  } rows[] = {{6, &TSetForm::TabMail},   {1, &TSetForm::TabNetwork}, {2, &TSetForm::TabTime},
-              {3, &TSetForm::TabDefrag}, {4, &TSetForm::TabDesign},  {5, &TSetForm::TabHotKey},
+  } rows[] = {{6, &TSetForm::TabMail},    {1, &TSetForm::TabNetwork}, {2, &TSetForm::TabTime},
+              {3, &TSetForm::TabDefrag},  {4, &TSetForm::TabDesign},  {5, &TSetForm::TabHotKey},
               {0, &TSetForm::TabInterval}};
   QTreeWidgetItem* root = form->TreeView->topLevelItem(0);
   for (const auto& row : rows) {
@@ -142,19 +144,45 @@ TEST_F(SetFormTest, OkAppliesStepByStepAndWritesInOrder) {
   auto form = Open();  // no file yet: every key at its default
   form->Button1Click();
 
-  const std::vector<std::string> expectedCalls = {
-      "SetNetworkDevice 1", "SetRefreshInterval 2000", "SetSNTPServer ntp.nict.jp", "SetNumColor clBlue",
-      "SetDefragValue 64 設定値(64MB)",
-      "RemoveHotKey 1", "RemoveHotKey 2", "RemoveHotKey 3", "RemoveHotKey 4",
-      "AddHotKey 1 ", "AddHotKey 2 ", "AddHotKey 3 ", "AddHotKey 4 ",
-      "SetAutoOptions", "SetMailAccount    110", "SetMailInterval 600"};
+  const std::vector<std::string> expectedCalls = {"SetNetworkDevice 1",
+                                                  "SetRefreshInterval 2000",
+                                                  "SetSNTPServer ntp.nict.jp",
+                                                  "SetNumColor clBlue",
+                                                  "SetDefragValue 64 設定値(64MB)",
+                                                  "RemoveHotKey 1",
+                                                  "RemoveHotKey 2",
+                                                  "RemoveHotKey 3",
+                                                  "RemoveHotKey 4",
+                                                  "AddHotKey 1 ",
+                                                  "AddHotKey 2 ",
+                                                  "AddHotKey 3 ",
+                                                  "AddHotKey 4 ",
+                                                  "SetAutoOptions",
+                                                  "SetMailAccount    110",
+                                                  "SetMailInterval 600"};
   EXPECT_EQ(host.calls, expectedCalls);
 
-  const std::vector<std::string> expectedFile = {
-      "NetworkDevice=1", "RefreshInterval=2000", "SNTPServer=ntp.nict.jp", "DefragValue=64", "NumColor=clBlue",
-      "HKWindow=", "HKDefrag=", "HKTCP=", "HKTime=", "AutoSetTime=0", "ChkAutoMem=0", "ChkAutoTime=0",
-      "ChkAutoCPU=0", "AutoMem=10", "AutoTime=30", "AutoCPU=80", "MailHost=", "MailUser=", "MailPass=",
-      "MailPort=110", "MailCheckTime=10"};
+  const std::vector<std::string> expectedFile = {"NetworkDevice=1",
+                                                 "RefreshInterval=2000",
+                                                 "SNTPServer=ntp.nict.jp",
+                                                 "DefragValue=64",
+                                                 "NumColor=clBlue",
+                                                 "HKWindow=",
+                                                 "HKDefrag=",
+                                                 "HKTCP=",
+                                                 "HKTime=",
+                                                 "AutoSetTime=0",
+                                                 "ChkAutoMem=0",
+                                                 "ChkAutoTime=0",
+                                                 "ChkAutoCPU=0",
+                                                 "AutoMem=10",
+                                                 "AutoTime=30",
+                                                 "AutoCPU=80",
+                                                 "MailHost=",
+                                                 "MailUser=",
+                                                 "MailPass=",
+                                                 "MailPort=110",
+                                                 "MailCheckTime=10"};
   EXPECT_EQ(KeyLines(Saved()), expectedFile);
   EXPECT_EQ(form->result(), QDialog::Accepted);
   EXPECT_FALSE(form->isVisible());

@@ -51,9 +51,7 @@ class DesktopE2E : public ::testing::Test {
     ASSERT_TRUE(process->waitForStarted(5000));
     helpers_.push_back(std::move(process));
   }
-  std::string Run(const QString& program, const QStringList& args) const {
-    return desktop_->Run(program, args).out;
-  }
+  std::string Run(const QString& program, const QStringList& args) const { return desktop_->Run(program, args).out; }
   void Xdotool(const QStringList& args) const {
     desktop_->Run("xdotool", args);
     QThread::msleep(100);
@@ -133,7 +131,8 @@ TEST_F(DesktopE2E, HotKeyReachesTheHandlerWhileAnotherProgramHasTheFocus) {
 
   StartHelper("xev", {"-geometry", "300x200+500+200", "-event", "keyboard", "-name", "ForeignXev"});
   ASSERT_TRUE(TestDesktop::WaitFor([&] { return !Run("xdotool", {"search", "--name", "ForeignXev"}).empty(); }, 5000));
-  const std::string xev = QString::fromStdString(Run("xdotool", {"search", "--name", "ForeignXev"})).trimmed().toStdString();
+  const std::string xev =
+      QString::fromStdString(Run("xdotool", {"search", "--name", "ForeignXev"})).trimmed().toStdString();
   ASSERT_TRUE(TestDesktop::WaitFor(
       [&] {
         Xdotool({"windowactivate", QString::fromStdString(xev)});
@@ -299,8 +298,8 @@ TEST_F(DesktopE2E, TrayIconTipWhileThePointerRestsOnIt) {
   const auto icon = WaitForTrayIcon(5000);
   ASSERT_TRUE(icon) << "the tray icon is not embedded in tint2";
   const auto tipShown = [&] {
-    const QString windows = QString::fromStdString(
-        Run("xdotool", {"search", "--onlyvisible", "--classname", "kesto_desktop_probe"}));
+    const QString windows =
+        QString::fromStdString(Run("xdotool", {"search", "--onlyvisible", "--classname", "kesto_desktop_probe"}));
     for (const QString& window : windows.split('\n', Qt::SkipEmptyParts))
       if (Run("xprop", {"-id", window.trimmed(), "_NET_WM_WINDOW_TYPE"}).find("_NET_WM_WINDOW_TYPE_TOOLTIP") !=
           std::string::npos)

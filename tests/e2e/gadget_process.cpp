@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "settings/profile_file.h"
 #include "e2e/x_query.h"
+#include "settings/profile_file.h"
 
 namespace kesto::test {
 

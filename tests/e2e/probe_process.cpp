@@ -43,8 +43,8 @@ bool ProbeProcess::NextLine(std::string& line, int timeoutMs) {
 }
 
 std::string ProbeProcess::WaitLine(const std::string& prefix, int timeoutMs) {
-  const auto found = std::find_if(unread_.begin(), unread_.end(),
-                                  [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  const auto found =
+      std::find_if(unread_.begin(), unread_.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   if (found != unread_.end()) {
     std::string line = *found;
     unread_.erase(unread_.begin(), found + 1);

@@ -87,11 +87,13 @@ bool TestDesktop::Start() {
   xvfb_->setProcessChannelMode(QProcess::SeparateChannels);
   xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
   QByteArray number;
-  WaitFor([&] {
-    xvfb_->waitForReadyRead(50);
-    number += xvfb_->readAllStandardOutput();
-    return number.contains('\n') || xvfb_->state() == QProcess::NotRunning;
-  }, 10000);
+  WaitFor(
+      [&] {
+        xvfb_->waitForReadyRead(50);
+        number += xvfb_->readAllStandardOutput();
+        return number.contains('\n') || xvfb_->state() == QProcess::NotRunning;
+      },
+      10000);
   bool ok = false;
   display_ = number.trimmed().toInt(&ok);
   if (!ok) return error_ = "Xvfb did not start", false;

@@ -6,10 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -221,9 +221,7 @@ const HostileCase kCases[] = {
        return peer;
      },
      "timeout"},
-    {"NUL bytes before the greeting",
-     [] { return TcpPeer(std::string("\0\0\0+OK\r\n", 8)); },
-     "error"},
+    {"NUL bytes before the greeting", [] { return TcpPeer(std::string("\0\0\0+OK\r\n", 8)); }, "error"},
     {"one byte a second",
      [] {
        auto peer = TcpPeer("");
@@ -246,9 +244,7 @@ const HostileCase kCases[] = {
        return peer;
      },
      "timeout"},
-    {"never a word",
-     [] { return TcpPeer(""); },
-     "timeout"},
+    {"never a word", [] { return TcpPeer(""); }, "timeout"},
     {"reset on accept",
      [] {
        auto peer = std::make_unique<Peer>();
@@ -284,7 +280,8 @@ TEST(HostilePeers, EveryCheckEndsInTimeWithBoundedMemoryAndALiveEventLoop) {
     const long residentBefore = ResidentKiB();
     long residentPeak = residentBefore;
     QTimer memoryWatch;
-    QObject::connect(&memoryWatch, &QTimer::timeout, [&residentPeak] { residentPeak = std::max(residentPeak, ResidentKiB()); });
+    QObject::connect(&memoryWatch, &QTimer::timeout,
+                     [&residentPeak] { residentPeak = std::max(residentPeak, ResidentKiB()); });
     memoryWatch.start(50);
     StallMeter stalls;
     QElapsedTimer clock;
@@ -311,10 +308,11 @@ TEST(HostilePeers, EveryCheckEndsInTimeWithBoundedMemoryAndALiveEventLoop) {
     // a flood of two seconds on loopback is gigabytes.
     EXPECT_LT(residentPeak - residentBefore, 64 * 1024) << "KiB grown";
     EXPECT_LT(stalls.LargestGapMs(), kMaxStallMs);
-    std::printf("[ figures  ] %-58s ended after %5lld ms, longest stall %3lld ms (%3lld ms with waits for a "
-                "processor), memory +%ld KiB\n",
-                c.name, static_cast<long long>(tookMs), static_cast<long long>(stalls.LargestGapMs()),
-                static_cast<long long>(stalls.LargestRawGapMs()), residentPeak - residentBefore);
+    std::printf(
+        "[ figures  ] %-58s ended after %5lld ms, longest stall %3lld ms (%3lld ms with waits for a "
+        "processor), memory +%ld KiB\n",
+        c.name, static_cast<long long>(tookMs), static_cast<long long>(stalls.LargestGapMs()),
+        static_cast<long long>(stalls.LargestRawGapMs()), residentPeak - residentBefore);
   }
 }
 

@@ -111,7 +111,11 @@ TEST_F(MailCheck, ServerHangingUpEndsTheCheckAtOnceAndOnlyOnce) {
       {"after PASS", "pass", "", {"user alice", "pass secret"}, failed},
       {"in the middle of the STAT line", "stat", "+OK 3", {"user alice", "pass secret", "stat"}, failed},
       // The count is in: a server that closes instead of saying goodbye ends the check as usual.
-      {"on QUIT without a goodbye", "quit", "", {"user alice", "pass secret", "stat", "quit"}, {"mail 3", "disconnected"}},
+      {"on QUIT without a goodbye",
+       "quit",
+       "",
+       {"user alice", "pass secret", "stat", "quit"},
+       {"mail 3", "disconnected"}},
   };
   const std::string ok = "+OK\r\n";
   for (const int timeOut : {5, 0}) {  // 0: no time-out would ever end the check
@@ -165,7 +169,7 @@ TEST_F(MailCheck, RefusedConnectionEndsQuietly) {
 
 TEST_F(MailCheck, RepliesSplitOrJoinedAreFramedIntoLines) {
   server.onAccept = [](test::TcpServer& s) {
-    s.Send("+O");  // the greeting in two pieces
+    s.Send("+O");                                         // the greeting in two pieces
     s.SendLater(50, "K ready\r\n+OK user accepted\r\n");  // with the USER reply right behind it
   };
   server.onLine = [](test::TcpServer& s, const std::string& line) {

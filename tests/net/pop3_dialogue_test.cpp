@@ -77,9 +77,17 @@ TEST(Pop3Replies, StatCountStartsAtTheFifthCharacter) {
     std::optional<int> count;
   };
   const Case cases[] = {
-      {"+OK 12 34567", 12}, {"+OK 0 0", 0},       {"+OK 7", 7},         {"+ok 3 465", 3},
-      {"+OK", std::nullopt}, {"+OK ", std::nullopt}, {"+OK  3 4", std::nullopt}, {"+OK x 1", std::nullopt},
-      {"+OK -3 0", std::nullopt}, {"+OK 99999999999 1", std::nullopt}, {"+OK 2147483647", 2147483647},
+      {"+OK 12 34567", 12},
+      {"+OK 0 0", 0},
+      {"+OK 7", 7},
+      {"+ok 3 465", 3},
+      {"+OK", std::nullopt},
+      {"+OK ", std::nullopt},
+      {"+OK  3 4", std::nullopt},
+      {"+OK x 1", std::nullopt},
+      {"+OK -3 0", std::nullopt},
+      {"+OK 99999999999 1", std::nullopt},
+      {"+OK 2147483647", 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseStatCount(c.reply), c.count) << c.reply;
 }

@@ -53,7 +53,7 @@ TEST(DateTime, EncodesTheDayCountAndRefusesImpossibleTimes) {
   EXPECT_DOUBLE_EQ(EncodeDateTime({1900, 1, 1, 0, 0, 0, 0}), 2.0);
   EXPECT_DOUBLE_EQ(EncodeDateTime({1899, 12, 30, 12, 0, 0, 0}), 0.5);
   EXPECT_DOUBLE_EQ(EncodeDateTime({2000, 2, 29, 0, 0, 0, 0}), 36585.0);
-  const TimeFields bad[] = {{1900, 2, 29, 0, 0, 0, 0}, {2024, 13, 1, 0, 0, 0, 0}, {2024, 1, 1, 24, 0, 0, 0},
+  const TimeFields bad[] = {{1900, 2, 29, 0, 0, 0, 0}, {2024, 13, 1, 0, 0, 0, 0},   {2024, 1, 1, 24, 0, 0, 0},
                             {2024, 1, 1, 0, 60, 0, 0}, {2024, 1, 1, 0, 0, 0, 1000}, {0, 1, 1, 0, 0, 0, 0}};
   for (const TimeFields& fields : bad) {
     try {
@@ -71,13 +71,11 @@ TEST(DateTime, EncodesTheDayCountAndRefusesImpossibleTimes) {
 
 TEST(SntpPacket, ClockErrorFromTheFourTimestamps) {
   // T1 = 10.0 s, T2 = T3 = 11.0 s, T4 = 10.2 s: the clock is 0.9 s behind.
-  EXPECT_DOUBLE_EQ(SntpClockError(NtpFromParts(10, 0), NtpFromParts(11, 0), NtpFromParts(11, 0),
-                                  NtpFromParts(10, 858993459u)),
-                   0.9);
+  EXPECT_DOUBLE_EQ(
+      SntpClockError(NtpFromParts(10, 0), NtpFromParts(11, 0), NtpFromParts(11, 0), NtpFromParts(10, 858993459u)), 0.9);
   // A server whose times sit at the midpoint of T1 and T4: no error.
-  EXPECT_DOUBLE_EQ(SntpClockError(NtpFromParts(100, 0), NtpFromParts(101, 0), NtpFromParts(101, 0),
-                                  NtpFromParts(102, 0)),
-                   0.0);
+  EXPECT_DOUBLE_EQ(
+      SntpClockError(NtpFromParts(100, 0), NtpFromParts(101, 0), NtpFromParts(101, 0), NtpFromParts(102, 0)), 0.0);
 }
 
 TEST(SntpPacket, RequestIsVersion4ClientModeCarryingT1) {
@@ -121,8 +119,7 @@ TEST(SntpPacket, OnlyAnAnswerToOurRequestFromASynchronisedServerCounts) {
     SCOPED_TRACE(c.name);
     std::string reply = GoodReply(t1, 1001, 0);
     c.change(reply);
-    const auto times =
-        CheckSntpReply(reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size(), t1);
+    const auto times = CheckSntpReply(reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size(), t1);
     EXPECT_EQ(times.has_value(), c.accepted);
   }
 }
@@ -204,9 +201,8 @@ TEST_F(SntpQuery, RepliesThatDoNotAnswerOurRequestAreIgnored) {
       std::string bad = GoodReply(Originate(request), t1Seconds + 100, 0);
       c.change(bad);
       (c.fromOtherPort ? other : s).SendTo(bad, from);
-      QTimer::singleShot(100, [&s, from, good = GoodReply(Originate(request), t1Seconds + 1, kHalf)] {
-        s.SendTo(good, from);
-      });
+      QTimer::singleShot(
+          100, [&s, from, good = GoodReply(Originate(request), t1Seconds + 1, kHalf)] { s.SendTo(good, from); });
     };
     client->GetNtp();
     ASSERT_TRUE(test::WaitFor([&] { return !events.empty(); }));

@@ -32,7 +32,8 @@ struct EventLog {
   }
 };
 
-inline void Target(TWSocket& socket, const std::string& proto, std::uint16_t port, const std::string& addr = "127.0.0.1") {
+inline void Target(TWSocket& socket, const std::string& proto, std::uint16_t port,
+                   const std::string& addr = "127.0.0.1") {
   socket.SetProto(proto);
   socket.SetAddr(addr);
   socket.SetPort(std::to_string(port));

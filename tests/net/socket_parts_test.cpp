@@ -114,8 +114,9 @@ TEST(SocketResolve, Hosts) {
   EXPECT_EQ(WSocketResolveHost("127.1"), htonl(INADDR_LOOPBACK));  // the classic short form
   EXPECT_EQ(WSocketResolveHost("255.255.255.255"), INADDR_BROADCAST);
   EXPECT_EQ(WSocketResolveHost("localhost"), htonl(INADDR_LOOPBACK));
-  EXPECT_EQ(Thrown([] { WSocketResolveHost("no-such-host.invalid"); })
-                .rfind("WSocketResolveHost: Cannot convert host address 'no-such-host.invalid', Error #110", 0),
+  EXPECT_EQ(Thrown([] {
+              WSocketResolveHost("no-such-host.invalid");
+            }).rfind("WSocketResolveHost: Cannot convert host address 'no-such-host.invalid', Error #110", 0),
             0u);
 }
 

@@ -122,11 +122,14 @@ ChronyServer::ChronyServer() {
                                                          "local stratum 8\n"
                                                          "cmdport 0\n"
                                                          "bindcmdaddress /\n"
-                                                         "driftfile " + dir_.File("drift") + "\n"
-                                                         "pidfile " + dir_.File("chronyd.pid") + "\n");
+                                                         "driftfile " +
+                                                         dir_.File("drift") +
+                                                         "\n"
+                                                         "pidfile " +
+                                                         dir_.File("chronyd.pid") + "\n");
   logFile_ = dir_.File("stdout.log");
-  if (!Launch("setpriv", {"--bounding-set=-sys_time", "chronyd", "-d", "-x", "-u", "root", "-f",
-                          QString::fromStdString(conf)})) {
+  if (!Launch("setpriv",
+              {"--bounding-set=-sys_time", "chronyd", "-d", "-x", "-u", "root", "-f", QString::fromStdString(conf)})) {
     return;
   }
   if (!WaitUntil([this] { return SntpAnswers(port_); }, process_, 10000)) problem_ = "chronyd does not answer";
@@ -147,8 +150,7 @@ DovecotServer::DovecotServer(const std::string& user, const std::string& pass, i
   const std::string home = dir_.File("home");
   dir_.Write("passwd", user + ":{PLAIN}" + pass + "\n");
   for (int i = 0; i < messages; ++i) {
-    dir_.Write("home/" + user + "/Maildir/new/" + std::to_string(1700000000 + i) + ".M" + std::to_string(i) +
-                   ".kesto",
+    dir_.Write("home/" + user + "/Maildir/new/" + std::to_string(1700000000 + i) + ".M" + std::to_string(i) + ".kesto",
                "From: a@example.org\r\nTo: " + user + "@example.org\r\nSubject: test " + std::to_string(i) +
                    "\r\n\r\nbody\r\n");
   }
@@ -166,28 +168,35 @@ DovecotServer::DovecotServer(const std::string& user, const std::string& pass, i
   dir_.Write("run/.keep", "");
   dir_.Write("state/.keep", "");
   logFile_ = dir_.File("dovecot.log");
-  const std::string conf = dir_.Write(
-      "dovecot.conf",
-      "base_dir = " + dir_.File("run") + "\n" +
-          "state_dir = " + dir_.File("state") + "\n" +
-          "protocols = pop3\n"
-          "listen = 127.0.0.1\n"
-          "service pop3-login {\n  inet_listener pop3 {\n    port = " + std::to_string(port_) + "\n  }\n}\n"
-          "service anvil {\n  unix_listener anvil-auth-penalty {\n    mode = 0\n  }\n}\n"
-          "auth_failure_delay = 0\n"
-          "first_valid_uid = 0\n"
-          "first_valid_gid = 0\n"
-          "ssl = no\n"
-          "disable_plaintext_auth = no\n"
-          "auth_mechanisms = plain\n"
-          "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u " + dir_.File("passwd") +
-          "\n}\n"
-          "userdb {\n  driver = static\n  args = uid=" + std::to_string(owner) + " gid=" + std::to_string(group) +
-          " home=" + home + "/%u\n}\n"
-          "mail_location = maildir:" + home + "/%u/Maildir\n"
-          "default_internal_user = root\n"
-          "default_login_user = " + loginUser + "\n"
-          "log_path = " + logFile_ + "\n");
+  const std::string conf =
+      dir_.Write("dovecot.conf", "base_dir = " + dir_.File("run") + "\n" + "state_dir = " + dir_.File("state") + "\n" +
+                                     "protocols = pop3\n"
+                                     "listen = 127.0.0.1\n"
+                                     "service pop3-login {\n  inet_listener pop3 {\n    port = " +
+                                     std::to_string(port_) +
+                                     "\n  }\n}\n"
+                                     "service anvil {\n  unix_listener anvil-auth-penalty {\n    mode = 0\n  }\n}\n"
+                                     "auth_failure_delay = 0\n"
+                                     "first_valid_uid = 0\n"
+                                     "first_valid_gid = 0\n"
+                                     "ssl = no\n"
+                                     "disable_plaintext_auth = no\n"
+                                     "auth_mechanisms = plain\n"
+                                     "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u " +
+                                     dir_.File("passwd") +
+                                     "\n}\n"
+                                     "userdb {\n  driver = static\n  args = uid=" +
+                                     std::to_string(owner) + " gid=" + std::to_string(group) + " home=" + home +
+                                     "/%u\n}\n"
+                                     "mail_location = maildir:" +
+                                     home +
+                                     "/%u/Maildir\n"
+                                     "default_internal_user = root\n"
+                                     "default_login_user = " +
+                                     loginUser +
+                                     "\n"
+                                     "log_path = " +
+                                     logFile_ + "\n");
   if (!Launch("dovecot", {"-F", "-c", QString::fromStdString(conf)})) return;
   if (!WaitUntil([this] { return Pop3Greets(port_); }, process_, 15000)) problem_ = "dovecot does not greet";
 }

@@ -25,7 +25,8 @@ std::size_t PageSize() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)
 std::size_t ResidentPages(void* block, std::size_t bytes) {
   std::vector<unsigned char> resident(bytes / PageSize());
   if (::mincore(block, bytes, resident.data()) != 0) return 0;
-  return static_cast<std::size_t>(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+  return static_cast<std::size_t>(
+      std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
 }
 
 // True when no page of [block, block + bytes) is mapped any more.

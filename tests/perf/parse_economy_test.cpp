@@ -23,8 +23,9 @@ TEST(NetDevCounters, EveryCounterMustBeAWholeNumber) {
     bool kept;
   } const cases[] = {
       {"sixteen counters", "100 2 0 0 0 0 0 0 200 3 0 0 0 0 0 0", true},
-      {"wide padding", "   100      2    0    0    0     0          0         0      200      3    0    0    0     0"
-                       "       0          0",
+      {"wide padding",
+       "   100      2    0    0    0     0          0         0      200      3    0    0    0     0"
+       "       0          0",
        true},
       {"tabs between", "100\t2\t0\t0\t0\t0\t0\t0\t200\t3\t0\t0\t0\t0\t0\t0", true},
       {"largest counter", "18446744073709551615 2 0 0 0 0 0 0 200 3 0 0 0 0 0 0", true},

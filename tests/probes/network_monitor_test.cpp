@@ -85,9 +85,7 @@ TEST_F(MonitorFixture, SampleSequences) {
       {"peaks are never lowered",
        {{0, 0, 1, 1}, {1'536'000, 3'072'000, 2001, 2001}, {1'536'000, 3'072'000, 4001, 4001}},
        {0, 0, 750, 1500, 1'536'000, 3'072'000, 4001}},
-      {"slow traffic leaves the peaks at 1",
-       {{0, 0, 0, 0}, {1024, 512, 1000, 1000}},
-       {1, 0.5, 1, 1, 1024, 512, 1000}},
+      {"slow traffic leaves the peaks at 1", {{0, 0, 0, 0}, {1024, 512, 1000, 1000}}, {1, 0.5, 1, 1, 1024, 512, 1000}},
       {"no device chosen gives 0",
        {{0, 0, 0, 0}, {1'536'000, 0, 2000, 2000}, {3'072'000, 0, 4000, 4000, -1}},
        {0, 0, 750, 1, 1'536'000, 0, 4000, true}},
@@ -165,8 +163,8 @@ TEST_F(MonitorFixture, TableKeptWhenAFetchFailsOrIsEmpty) {
 
 TEST_F(MonitorFixture, InterfaceAddressTakesTheLowestAddressOfTheIndex) {
   auto addr = [](unsigned a, unsigned b, unsigned c, unsigned d) { return a | b << 8 | c << 16 | d << 24; };
-  source->addresses = {{addr(192, 168, 1, 10), 2}, {addr(127, 0, 0, 1), 1}, {addr(10, 0, 0, 5), 2},
-                       {addr(9, 1, 1, 1), 3}};
+  source->addresses = {
+      {addr(192, 168, 1, 10), 2}, {addr(127, 0, 0, 1), 1}, {addr(10, 0, 0, 5), 2}, {addr(9, 1, 1, 1), 3}};
   EXPECT_EQ(monitor.InterfaceAddress(2), " 10.  0.  0.  5");
   EXPECT_EQ(monitor.InterfaceAddress(1), "127.  0.  0.  1");
   EXPECT_EQ(monitor.InterfaceAddress(3), "  9.  1.  1.  1");

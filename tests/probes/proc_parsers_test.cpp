@@ -24,10 +24,10 @@ TEST(ParseMeminfo, FieldsInBytesAndOddInput) {
     bool ok;
     std::uint64_t total, free, swapTotal, swapFree;
   } cases[] = {
-      {"plain", "MemTotal: 16 kB\nMemFree: 2 kB\nMemAvailable: 8 kB\nSwapTotal: 4 kB\nSwapFree: 1 kB\n", true,
-       16384, 8192, 4096, 1024},
-      {"no trailing newline", "MemTotal: 16 kB\nMemAvailable: 8 kB\nSwapTotal: 4 kB\nSwapFree: 1 kB", true, 16384,
+      {"plain", "MemTotal: 16 kB\nMemFree: 2 kB\nMemAvailable: 8 kB\nSwapTotal: 4 kB\nSwapFree: 1 kB\n", true, 16384,
        8192, 4096, 1024},
+      {"no trailing newline", "MemTotal: 16 kB\nMemAvailable: 8 kB\nSwapTotal: 4 kB\nSwapFree: 1 kB", true, 16384, 8192,
+       4096, 1024},
       {"old kernel without MemAvailable", "MemTotal: 16 kB\nMemFree: 2 kB\n", true, 16384, 2048, 0, 0},
       {"no swap lines", "MemTotal: 16 kB\nMemAvailable: 8 kB\n", true, 16384, 8192, 0, 0},
       {"above 4 GiB", "MemTotal: 33554432 kB\nMemAvailable: 16777216 kB\n", true, 32ull << 30, 16ull << 30, 0, 0},

@@ -1,7 +1,7 @@
 #include "probes/system_probe.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include "support/fake_machine.h"
 

@@ -12,9 +12,7 @@
 namespace kesto {
 namespace {
 
-constexpr std::uint32_t Addr(unsigned a, unsigned b, unsigned c, unsigned d) {
-  return a | b << 8 | c << 16 | d << 24;
-}
+constexpr std::uint32_t Addr(unsigned a, unsigned b, unsigned c, unsigned d) { return a | b << 8 | c << 16 | d << 24; }
 
 std::vector<std::string> Texts(const TTcpConnection& r) {
   return {r.LocalAddress, r.LocalPort, r.RemoteAddress, r.RemotePort, r.State};
@@ -26,10 +24,18 @@ TEST(FormatPort, NamesAndNumbers) {
     std::uint16_t port;
     const char* text;
   } cases[] = {
-      {"port 0", 0, "LOOPBACK"},     {"first row", 7, "ECHO"},          {"trailing space kept", 53, "DNS "},
-      {"FTP data", 20, "FTP "},      {"NTP", 123, "NTP "},              {"POP3", 110, "POP3"},
-      {"last row", 161, "SNMP"},     {"NetBIOS datagram", 138, "NBDGRAM"}, {"unnamed, 4 wide", 8, "   8"},
-      {"unnamed 1042", 1042, "1042"}, {"wider than 4", 65535, "65535"}, {"443 has no name", 443, " 443"},
+      {"port 0", 0, "LOOPBACK"},
+      {"first row", 7, "ECHO"},
+      {"trailing space kept", 53, "DNS "},
+      {"FTP data", 20, "FTP "},
+      {"NTP", 123, "NTP "},
+      {"POP3", 110, "POP3"},
+      {"last row", 161, "SNMP"},
+      {"NetBIOS datagram", 138, "NBDGRAM"},
+      {"unnamed, 4 wide", 8, "   8"},
+      {"unnamed 1042", 1042, "1042"},
+      {"wider than 4", 65535, "65535"},
+      {"443 has no name", 443, " 443"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatPort(c.port), c.text) << c.name;
 
@@ -51,13 +57,11 @@ TEST(ConnectionRecords, OnlyListeningAndEstablishedRowsInOrder) {
   };
   const auto records = ConnectionRecords(rows);
   ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(Texts(records[0]),
-            (std::vector<std::string>{"  0.  0.  0.  0", "SMTP", "...", "...", "listening"}));
+  EXPECT_EQ(Texts(records[0]), (std::vector<std::string>{"  0.  0.  0.  0", "SMTP", "...", "...", "listening"}));
   EXPECT_EQ(Texts(records[1]),
             (std::vector<std::string>{"192.168.  1. 10", "1042", " 10.  0.  0.  5", "POP3", "established"}));
   // A zero remote address hides its port too.
-  EXPECT_EQ(Texts(records[2]),
-            (std::vector<std::string>{"127.  0.  0.  1", "DNS ", "...", "...", "listening"}));
+  EXPECT_EQ(Texts(records[2]), (std::vector<std::string>{"127.  0.  0.  1", "DNS ", "...", "...", "listening"}));
   EXPECT_EQ(TcpStateName(kTcpListening), "listening");
   EXPECT_EQ(TcpStateName(kTcpEstablished), "established");
   EXPECT_EQ(TcpStateName(0x06), "");

@@ -48,8 +48,8 @@ TEST(ProfileFileRead, ValueRules) {
     const char* key;
     const char* expected;
   } cases[] = {
-      {"Plain", "spaced value"},  // trimmed, key compared without its blanks
-      {"PLAIN", "spaced value"},  // key case-insensitive
+      {"Plain", "spaced value"},    // trimmed, key compared without its blanks
+      {"PLAIN", "spaced value"},    // key case-insensitive
       {"Quoted", "  in quotes  "},  // one pair of quotes removed, inside kept
       {"Single", "x"},
       {"Half", "\"open"},
@@ -60,8 +60,7 @@ TEST(ProfileFileRead, ValueRules) {
       {"Missing", "default"},
       {"NoEquals", "default"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(file.ReadString("Kestomon", c.key, "default"), c.expected) << c.key;
+  for (const Case& c : cases) EXPECT_EQ(file.ReadString("Kestomon", c.key, "default"), c.expected) << c.key;
   EXPECT_EQ(file.ReadString("Nowhere", "Key", "d"), "d");
   EXPECT_EQ(file.ReadString("OTHER", "key", "d"), "other");
 }
@@ -107,8 +106,7 @@ TEST(ProfileFileWrite, KeepsEverythingElseOfOddFiles) {
   } cases[] = {
       {"LF", "; comment\n[Kestomon]\nFormX=1\nOther=keep\n\n[Next]\nFormX=9\n",
        "; comment\n[Kestomon]\nFormX=250\nOther=keep\nFormY=7\n\n[Next]\nFormX=9\n"},
-      {"CRLF", "[Kestomon]\r\nFormX=1\r\nOther=keep\r\n",
-       "[Kestomon]\r\nFormX=250\r\nOther=keep\r\nFormY=7\r\n"},
+      {"CRLF", "[Kestomon]\r\nFormX=1\r\nOther=keep\r\n", "[Kestomon]\r\nFormX=250\r\nOther=keep\r\nFormY=7\r\n"},
       {"no final line end", "[Kestomon]\nOther=keep", "[Kestomon]\nOther=keep\nFormX=250\nFormY=7\n"},
       {"duplicate keys", "[Kestomon]\nFormX=1\nFormX=2\n", "[Kestomon]\nFormX=250\nFormX=2\nFormY=7\n"},
       {"no section header", "FormX=1\nloose line\n", "FormX=1\nloose line\n[Kestomon]\nFormX=250\nFormY=7\n"},

@@ -9,9 +9,9 @@ TEST(IntFromText, AcceptsIntegersOnly) {
   struct Case {
     const char* text;
     std::int32_t value;
-  } good[] = {{"0", 0},           {"2000", 2000},      {"-1", -1},           {"+5", 5},
-              {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"$10", 16}, {"$FFFFFFFF", -1},
-              {"0x1f", 31},       {"007", 7}};
+  } good[] = {
+      {"0", 0},    {"2000", 2000},    {"-1", -1},   {"+5", 5}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+      {"$10", 16}, {"$FFFFFFFF", -1}, {"0x1f", 31}, {"007", 7}};
   for (const Case& c : good) EXPECT_EQ(IntFromText(c.text), c.value) << c.text;
   const char* bad[] = {"", "-", "abc", "12a", "1.5", " 1", "2147483648", "-2147483649", "$", "$123456789", "１"};
   for (const char* text : bad) EXPECT_THROW(IntFromText(text), EConvertError) << text;
@@ -29,10 +29,10 @@ TEST(IntFromText, MessageQuotesTheText) {
 TEST(Flags, OnlyTheExactTextCounts) {
   struct Case {
     const char* text;
-    bool snapOn;        // a flag that is off unless "1"
-    bool alwaysOnTop;   // the flag that is on unless "0"
-  } cases[] = {{"1", true, true},   {"0", false, false}, {"yes", false, true},
-               {"", false, true},   {"01", false, true}, {"true", false, true}};
+    bool snapOn;       // a flag that is off unless "1"
+    bool alwaysOnTop;  // the flag that is on unless "0"
+  } cases[] = {{"1", true, true}, {"0", false, false}, {"yes", false, true},
+               {"", false, true}, {"01", false, true}, {"true", false, true}};
   for (const Case& c : cases) {
     EXPECT_EQ(FlagOn(c.text), c.snapOn) << c.text;
     EXPECT_EQ(FlagNotOff(c.text), c.alwaysOnTop) << c.text;
@@ -81,11 +81,11 @@ TEST(HotKeyText, WritesPrefixesInTheirOrder) {
       {scAlt | 0x21, "Alt+PgUp"},
       {scCtrl | 0x08, "Ctrl+BkSp"},
       {scCtrl | 0x2E, "Ctrl+Del"},
-      {scCtrl | 0x65, "Ctrl+5"},   // number-pad 5 is written as the digit
+      {scCtrl | 0x65, "Ctrl+5"},  // number-pad 5 is written as the digit
       {scCtrl | 0xBA, "Ctrl+;"},
       {'Q', "Q"},
-      {scCtrl | 0x6A, ""},          // number-pad "*" has a longer name: no text
-      {scCtrl | 0x14, ""},          // Caps Lock has no one-character name
+      {scCtrl | 0x6A, ""},  // number-pad "*" has a longer name: no text
+      {scCtrl | 0x14, ""},  // Caps Lock has no one-character name
       {0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ShortCutToText(c.shortCut), c.text) << std::hex << c.shortCut;
@@ -100,7 +100,7 @@ TEST(HotKeyText, ReadsPrefixesInAnyOrderAndCase) {
       {"alt+ctrl+w", scCtrl | scAlt | 'W'},
       {"^Alt+W", scCtrl | scAlt | 'W'},
       {"SHIFT+f12", scShift | 0x7B},
-      {"Ctrl+5", scCtrl | '5'},     // the digit key (0x35) before number-pad 5 (0x65)
+      {"Ctrl+5", scCtrl | '5'},  // the digit key (0x35) before number-pad 5 (0x65)
       {"ctrl+pgdn", scCtrl | 0x22},
       {"Alt+;", scAlt | 0xBA},
       {"Ctrl+Foo", 0},

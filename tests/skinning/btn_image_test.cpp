@@ -1,7 +1,7 @@
 #include "skinning/btn_image.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include "gfx/raster.h"
 

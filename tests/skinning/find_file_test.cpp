@@ -19,16 +19,16 @@ TEST(MatchesMask, Table) {
     bool matches;
   } cases[] = {
       {"default.xml", "*.xml", true},
-      {"README.XML", "*.xml", true},           // case is ignored
-      {".xml", "*.xml", false},                // a name that is only an extension
+      {"README.XML", "*.xml", true},  // case is ignored
+      {".xml", "*.xml", false},       // a name that is only an extension
       {"skin.xmlx", "*.xml", false},
-      {"skin.tar.xml", "*.xml", true},         // split at the last point
+      {"skin.tar.xml", "*.xml", true},  // split at the last point
       {"skin", "*.xml", false},
       {"abc.txt", "a?c.*", true},
       {"ac.txt", "a?c.*", false},
       {"anything", "*", true},
       {"anything.at.all", "*.*", true},
-      {"foo.xml", "f*o.xml", true},            // after a "*" the rest compares from the end
+      {"foo.xml", "f*o.xml", true},  // after a "*" the rest compares from the end
       {"fxx.xml", "f*o.xml", false},
       {"abc.x", "abc.", false},
       {"abc", "abc.", true},

@@ -67,7 +67,10 @@ std::string Reference(double value, int decimals) {
   if (digitAt(point + decimals) >= 5) {
     long i = long(scaled.size()) - 1;
     for (; i >= 0 && scaled[std::size_t(i)] == '9'; --i) scaled[std::size_t(i)] = '0';
-    if (i < 0) scaled.insert(scaled.begin(), '1'); else ++scaled[std::size_t(i)];
+    if (i < 0)
+      scaled.insert(scaled.begin(), '1');
+    else
+      ++scaled[std::size_t(i)];
   }
   std::string whole = scaled.substr(0, scaled.size() - std::size_t(decimals));
   whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
@@ -78,9 +81,29 @@ std::string Reference(double value, int decimals) {
 }
 
 TEST(FormatFloat, DecimalsAsPrintfsEighteenDigitsRoundedHalfUp) {
-  std::vector<double> values = {0.05, 0.15, 0.25, 0.35, 1.005, 2.675, 1.0005, 0.0015, 0.00049999999999999,
-                                0.001, 0.000999999, 99999999999999.99, 100000000000000.5, 1e14, 9.995, 0.995,
-                                1e-3, 1e-4, 123456789.123456789, 4.35, 8.345, 1.45, 0.0449999999999999};
+  std::vector<double> values = {0.05,
+                                0.15,
+                                0.25,
+                                0.35,
+                                1.005,
+                                2.675,
+                                1.0005,
+                                0.0015,
+                                0.00049999999999999,
+                                0.001,
+                                0.000999999,
+                                99999999999999.99,
+                                100000000000000.5,
+                                1e14,
+                                9.995,
+                                0.995,
+                                1e-3,
+                                1e-4,
+                                123456789.123456789,
+                                4.35,
+                                8.345,
+                                1.45,
+                                0.0449999999999999};
   std::mt19937_64 random(20261213);
   std::uniform_real_distribution<double> exponent(-6, 17);
   for (int i = 0; i < 20000; ++i) {

@@ -93,12 +93,16 @@ TEST_F(MeterFixture, TextsOfTheDataSources) {
        "12.34S"},
       {"prefix and 7", dsCpu, "0", true, false, [](TSkinValues& v) { v.Kernel.CPUUsage = 7; }, "P7"},
       {"used memory", dsMemUsage, "0", false, false,
-       [](TSkinValues& v) { v.Memory.PhysicalTotal = 100 * kMB; v.Memory.PhysicalFree = 40 * kMB; }, "60"},
+       [](TSkinValues& v) {
+         v.Memory.PhysicalTotal = 100 * kMB;
+         v.Memory.PhysicalFree = 40 * kMB;
+       },
+       "60"},
       {"sys 101 with decimals is drawn", dsSys, "0.00", false, false, [](TSkinValues&) {}, "101.00"},
       {"unread CPU loses its sign", dsCpu, "0", false, false, [](TSkinValues& v) { v.Kernel.CPUUsage = -1; }, "1"},
       {"empty mailbox", dsMail, "0", false, false, [](TSkinValues& v) { v.MailCount = 0; }, "0"},
-      {"unknown mail with a decimal shows 1.0", dsMail, "0.0", false, false,
-       [](TSkinValues& v) { v.MailCount = -1; }, "1.0"},
+      {"unknown mail with a decimal shows 1.0", dsMail, "0.0", false, false, [](TSkinValues& v) { v.MailCount = -1; },
+       "1.0"},
       {"mail unknown is hidden", dsMail, "0", false, false, [](TSkinValues& v) { v.MailCount = -1; }, "hidden"},
       {"sys 101 is never drawn", dsSys, "0", false, false, [](TSkinValues&) {}, "hidden"},
       {"sys 101 with a prefix is never drawn", dsSys, "0", true, false, [](TSkinValues&) {}, "hidden"},
@@ -196,7 +200,7 @@ TEST_F(MeterFixture, AnUnchangedTextIsNotRedrawn) {
 
 TEST_F(MeterFixture, MissingGlyphCellsLeaveBlankCells) {
   glyphs.Add(gfx::NewBitmap(kCellW, kCellH, GlyphColor(10)));  // only the 0
-  glyphs.Add(gfx::NewBitmap(1, 1, GlyphColor(11)));             // a 1 smaller than a cell
+  glyphs.Add(gfx::NewBitmap(1, 1, GlyphColor(11)));            // a 1 smaller than a cell
   TMeterImage* meter = AddMeter(dsCpu, "0");
   meter->PrefixGlyph = 99;
   meter->SuffixGlyph = -5;

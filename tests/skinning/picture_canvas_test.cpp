@@ -54,8 +54,7 @@ QImage Keyed(int w, int h, TColor ink) {
 void Scroll(TPictureControl& control, int shift, int fresh, TColor ink) {
   const QImage& before = control.Picture();
   QImage after = gfx::NewBitmap(before.width(), before.height(), ink);
-  if (shift < before.width())
-    gfx::CopyRect(after, 0, 0, before, shift, 0, before.width() - shift, before.height());
+  if (shift < before.width()) gfx::CopyRect(after, 0, 0, before, shift, 0, before.width() - shift, before.height());
   for (int y = 0; y < after.height(); y += 3)
     gfx::FillRect(after, std::max(after.width() - fresh, 0), y, after.width(), y + 1, ink ^ 0xFFFFFFu);
   control.SetScrolledPicture(after, shift, fresh);
@@ -106,8 +105,7 @@ TEST(PictureCanvas, ShowsWhatSelfPaintingControlsShow) {
     std::function<void(Window&)> change;
   } const steps[] = {
       {"as built", [](Window&) {}},
-      {"a new picture under the meter",
-       [](Window& w) { w.graph->SetPicture(Striped(24, 12, clWhite, clBlue)); }},
+      {"a new picture under the meter", [](Window& w) { w.graph->SetPicture(Striped(24, 12, clWhite, clBlue)); }},
       {"a new meter picture", [](Window& w) { w.meter->SetPicture(Keyed(14, 8, kAqua)); }},
       {"the graph scrolled under the meter", [](Window& w) { Scroll(*w.graph, 2, 4, kPurple); }},
       {"the meter inside the graph", [](Window& w) { w.meter->move(8, 7); }},
@@ -149,15 +147,18 @@ TEST(PictureCanvas, ShowsWhatSelfPaintingControlsShow) {
       {"the meter placed over the graph", [](Window& w) { w.meter->SetPlace(QRect(6, 6, 14, 8)); }},
       {"the graph placed anew under the meter", [](Window& w) { w.graph->SetPlace(QRect(4, 3, 20, 12)); }},
       {"the meter placed partly outside the window", [](Window& w) { w.meter->SetPlace(QRect(60, 40, 20, 8)); }},
-      {"the meter placed back, under the small control",
-       [](Window& w) { w.meter->SetPlace(QRect(34, 18, 14, 8)); }},
+      {"the meter placed back, under the small control", [](Window& w) { w.meter->SetPlace(QRect(34, 18, 14, 8)); }},
       {"the meter's key colour changed", [](Window& w) { w.meter->SetTransparentColor(kAqua); }},
       {"the meter solid", [](Window& w) { w.meter->SetTransparent(false); }},
       {"the graph hidden", [](Window& w) { w.graph->hide(); }},
       {"the graph shown", [](Window& w) { w.graph->show(); }},
       {"the small control given a larger picture",
        [](Window& w) { w.small->SetPicture(gfx::NewBitmap(20, 20, kGreen)); }},
-      {"the meter deleted", [](Window& w) { delete w.meter; w.meter = nullptr; }},
+      {"the meter deleted",
+       [](Window& w) {
+         delete w.meter;
+         w.meter = nullptr;
+       }},
       {"the background moved", [](Window& w) { w.background->move(3, 2); }},
       {"a new background", [](Window& w) { w.background->SetPicture(gfx::NewBitmap(50, 30, kPurple)); }},
   };

@@ -1,8 +1,8 @@
 #include "skinning/skin_loader.h"
 
+#include <gtest/gtest.h>
 #include <QStringEncoder>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -67,8 +67,12 @@ TEST(ColorFromText, SwapsToThePlatformLayout) {
     const char* text;
     TColor color;
   } cases[] = {
-      {"FF0000", RGBColor(255, 0, 0)}, {"00ff00", RGBColor(0, 255, 0)}, {"0000FF", RGBColor(0, 0, 255)},
-      {"123456", RGBColor(0x12, 0x34, 0x56)}, {"FF00", clFuchsia}, {"", clFuchsia},
+      {"FF0000", RGBColor(255, 0, 0)},
+      {"00ff00", RGBColor(0, 255, 0)},
+      {"0000FF", RGBColor(0, 0, 255)},
+      {"123456", RGBColor(0x12, 0x34, 0x56)},
+      {"FF00", clFuchsia},
+      {"", clFuchsia},
   };
   for (const Case& c : cases) EXPECT_EQ(ColorFromText(c.text), c.color) << c.text;
   EXPECT_THROW(ColorFromText("GG0000"), ESkinError);
@@ -235,12 +239,13 @@ TEST_F(LoaderFixture, ErrorsStopTheReadAndKeepWhatCameBefore) {
        "ビットマップイメージが不正です"},
       {"unknown picture format", R"(<window background="bg.xyz"/>)", "拡張子 .xyz の画像形式は処理できません"},
       {"bad integer", R"(<meter data="cpu" left="1O" top="0"/>)", "'1O' は整数ではありません"},
-      {"bad colour", R"(<meter data="cpu" left="0" top="0" transparentcolor="00GG00"/>)", "'$0000GG00' は整数ではありません"},
+      {"bad colour", R"(<meter data="cpu" left="0" top="0" transparentcolor="00GG00"/>)",
+       "'$0000GG00' は整数ではありません"},
   };
   for (const Case& c : cases) {
     ClearSkinWidgets(widgets);
-    const std::string message =
-        Load(R"(<skin><meter data="cpu" left="0" top="0"/>)" + c.element + R"(<meter data="swap" left="0" top="9"/></skin>)");
+    const std::string message = Load(R"(<skin><meter data="cpu" left="0" top="0"/>)" + c.element +
+                                     R"(<meter data="swap" left="0" top="9"/></skin>)");
     EXPECT_EQ(message, c.message) << c.name;
     EXPECT_EQ(widgets.Meters.size(), 1u) << c.name << ": the meter before stays, the one after never comes";
   }

@@ -34,9 +34,17 @@ TEST(MakeTrayText, TextOfEachChoice) {
       {"receive speed below one", 7, [](TSkinValues& v) { v.NetInSpeed = 0.004; }, "0.00"},
       {"send speed 12.345", 8, [](TSkinValues& v) { v.NetOutSpeed = 12.345; }, "12.35"},
       {"used 1.5 MB rounds to even 2", 9,
-       [](TSkinValues& v) { v.Memory.PhysicalTotal = 2 * kMB; v.Memory.PhysicalFree = kMB / 2; }, "2"},
+       [](TSkinValues& v) {
+         v.Memory.PhysicalTotal = 2 * kMB;
+         v.Memory.PhysicalFree = kMB / 2;
+       },
+       "2"},
       {"used 2.5 MB rounds to even 2", 9,
-       [](TSkinValues& v) { v.Memory.PhysicalTotal = 3 * kMB; v.Memory.PhysicalFree = kMB / 2; }, "2"},
+       [](TSkinValues& v) {
+         v.Memory.PhysicalTotal = 3 * kMB;
+         v.Memory.PhysicalFree = kMB / 2;
+       },
+       "2"},
       {"mail unknown gives an empty text", 10, [](TSkinValues& v) { v.MailCount = -1; }, ""},
       {"mail count", 10, [](TSkinValues& v) { v.MailCount = 12; }, "12"},
   };

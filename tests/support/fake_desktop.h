@@ -47,7 +47,7 @@ class FakeHotKeyGrabber final : public HotKeyGrabber {
 
 // What the tray shows; the backend logs each new picture and icon.
 struct FakeTrayState {
-  QImage picture;  // the last picture shown (a copy)
+  QImage picture;     // the last picture shown (a copy)
   bool icon = false;  // the last thing shown was a designed icon
   bool shown = false;
   std::string tip;

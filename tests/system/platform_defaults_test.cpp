@@ -57,8 +57,10 @@ struct ProcessEnvironment : ::testing::Test {
   }
   ~ProcessEnvironment() override {
     for (const auto& [name, value] : saved) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
     }
   }
   static std::optional<std::string> Get(const char* name) {

@@ -82,9 +82,7 @@ TEST_F(MappedFile, PagesWrittenInMemoryStayAsWritten) {
   ::munmap(pages, kBytes);
 }
 
-TEST(ReleaseUnusedPages, AnUnreadableTableReleasesNothing) {
-  EXPECT_EQ(ReleaseUnusedPages("/nonexistent/smaps"), 0u);
-}
+TEST(ReleaseUnusedPages, AnUnreadableTableReleasesNothing) { EXPECT_EQ(ReleaseUnusedPages("/nonexistent/smaps"), 0u); }
 
 }  // namespace
 }  // namespace kesto

@@ -69,9 +69,8 @@ TEST(IntegerText, UnsignedFieldsTakeOnlyDigitsOfTheirBaseAndRange) {
     int base;
     std::optional<std::uint16_t> value;
   } cases[] = {
-      {"65535", 10, 65535}, {"65536", 10, no}, {"0016", 16, 0x16}, {"ffFF", 16, 0xFFFF},
-      {"10000", 16, no},    {"-1", 10, no},    {"+1", 10, no},     {"0x10", 16, no},
-      {"1f", 10, no},       {"", 16, no},
+      {"65535", 10, 65535}, {"65536", 10, no}, {"0016", 16, 0x16}, {"ffFF", 16, 0xFFFF}, {"10000", 16, no},
+      {"-1", 10, no},       {"+1", 10, no},    {"0x10", 16, no},   {"1f", 10, no},       {"", 16, no},
   };
   for (const Case& c : cases) {
     std::uint16_t value = 4321;

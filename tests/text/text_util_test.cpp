@@ -14,8 +14,9 @@ TEST(TextUtil, CaseFoldsOnlyAsciiLetters) {
     const char* b;
     bool equal;
   } cases[] = {
-      {"Ctrl+", "ctrl+", true}, {"clBtnFace", "CLBTNFACE", true}, {"", "", true},
-      {"abc", "abd", false},    {"abc", "ab", false},             {"@", "`", false},
+      {"Ctrl+", "ctrl+", true}, {"clBtnFace", "CLBTNFACE", true},
+      {"", "", true},           {"abc", "abd", false},
+      {"abc", "ab", false},     {"@", "`", false},
       {"[", "{", false},        {"\xC3\x84", "\xC3\xA4", false},  // Ä and ä
   };
   for (const Case& c : cases) {
@@ -32,7 +33,7 @@ TEST(TextUtil, PrefixesCompareWithoutCase) {
     const char* prefix;
     bool starts;
   } cases[] = {
-      {"Shift+A", "shift+", true}, {"0X1F", "0x", true}, {"anything", "", true},
+      {"Shift+A", "shift+", true}, {"0X1F", "0x", true},         {"anything", "", true},
       {"Sh", "shift", false},      {"xShift+", "shift+", false},
   };
   for (const Case& c : cases) EXPECT_EQ(StartsWithNoCase(c.text, c.prefix), c.starts) << c.text << " / " << c.prefix;

@@ -22,7 +22,8 @@ TEST(DocumentTypeDeclaration, IsSkippedWithItsInternalSubset) {
     Lines events;
   } cases[] = {
       {"plain", "<!DOCTYPE skin><skin/>", {"dtd skin", "empty skin []"}},
-      {"external identifiers are not loaded", "<!DOCTYPE skin PUBLIC \"-//K//S\" 'skin.dtd'><skin/>",
+      {"external identifiers are not loaded",
+       "<!DOCTYPE skin PUBLIC \"-//K//S\" 'skin.dtd'><skin/>",
        {"dtd skin", "empty skin []"}},
       {"internal subset with every kind of declaration",
        "<!DOCTYPE skin [\n"
@@ -42,10 +43,11 @@ TEST(DocumentTypeDeclaration, IsSkippedWithItsInternalSubset) {
        "<!DOCTYPE s [<!ENTITY a ']>'><!-- <fake/> ]> --><?pi ]> ?><!ENTITY b \"x>\">]><s/>",
        {"entity a|]>|||", "entity b|x>|||", "dtd s", "empty s []"}},
       {"stray text in the subset is reported once and passed",
-       "<!DOCTYPE s [ junk <x/> <!BOGUS y> ]><s/>", {"dtderror 14", "dtderror 19", "dtderror 24", "dtd s",
-                                                     "empty s []"}},
+       "<!DOCTYPE s [ junk <x/> <!BOGUS y> ]><s/>",
+       {"dtderror 14", "dtderror 19", "dtderror 24", "dtd s", "empty s []"}},
       {"an unterminated subset runs to the end without tags",
-       "<!DOCTYPE s [<!ENTITY a 'x'> <a/>", {"entity a|x|||", "dtderror 29", "dtd s"}},
+       "<!DOCTYPE s [<!ENTITY a 'x'> <a/>",
+       {"entity a|x|||", "dtderror 29", "dtd s"}},
       {"an unterminated literal runs to the end", "<!DOCTYPE s [<!ENTITY a '><a/>", {"entity a|><a/>|||", "dtd s"}},
   };
   for (const Case& c : cases) EXPECT_EQ(EventsOf(c.document), c.events) << c.name;

@@ -43,8 +43,8 @@ class EventLog {
     scanner.OnElement = [this](TXmlScanner&, const TElemDef& d) { Add("element " + d.Name + "|" + d.Definition); };
     scanner.OnAttList = [this](TXmlScanner&, const TElemDef& d) { Add("attlist " + d.Name + "|" + d.Definition); };
     scanner.OnEntity = [this](TXmlScanner&, const TEntityDef& d) {
-      Add(std::string("entity ") + (d.IsParameterEntity ? "%" : "") + d.Name + "|" + d.Value + "|" + d.SystemId +
-          "|" + d.PublicId + "|" + d.NotationName);
+      Add(std::string("entity ") + (d.IsParameterEntity ? "%" : "") + d.Name + "|" + d.Value + "|" + d.SystemId + "|" +
+          d.PublicId + "|" + d.NotationName);
     };
     scanner.OnNotation = [this](TXmlScanner&, const TNotationDef& d) {
       Add("notation " + d.Name + "|" + d.SystemId + "|" + d.PublicId);

@@ -28,20 +28,19 @@ TEST(ScannerFiles, ReadsASkinFileWhole) {
   TXmlScanner scanner;
   const Lines events = EventsOfFile(scanner, Fixture("skin.xml"));
   EXPECT_EQ(scanner.Filename(), Fixture("skin.xml"));
-  EXPECT_EQ(events,
-            (Lines{
-                "prolog 1.0|UTF-8|no",
-                "comment <!-- Kestomon skin: a CPU meter and a graph -->",
-                "start skin [author=Kesto-san email=kesto@example.invalid title=Caf\xE9 & \xBF\xBF\xBF "
-                "url=http://example.invalid/?a=1&b=2 version=1.0]",
-                "empty window [background=back.bmp transparentcolor=FF00FF]",
-                "empty meter [data=cpu format=0 left=40 suffix=percent.bmp top=12]",
-                "empty graph [bottom=62 data=mem_usage gridcolor=004000 gridsize=15 left=4 linecolor=00FF00 "
-                "right=104 top=30 type=line]",
-                "empty button [action=settime bottom=86 down=down.bmp left=4 over=over.bmp right=20 "
-                "tooltip=\xBF\xBF\xBF\xBF\xBF\xBF\xBF top=70 up=up.bmp]",
-                "end skin",
-            }));
+  EXPECT_EQ(events, (Lines{
+                        "prolog 1.0|UTF-8|no",
+                        "comment <!-- Kestomon skin: a CPU meter and a graph -->",
+                        "start skin [author=Kesto-san email=kesto@example.invalid title=Caf\xE9 & \xBF\xBF\xBF "
+                        "url=http://example.invalid/?a=1&b=2 version=1.0]",
+                        "empty window [background=back.bmp transparentcolor=FF00FF]",
+                        "empty meter [data=cpu format=0 left=40 suffix=percent.bmp top=12]",
+                        "empty graph [bottom=62 data=mem_usage gridcolor=004000 gridsize=15 left=4 linecolor=00FF00 "
+                        "right=104 top=30 type=line]",
+                        "empty button [action=settime bottom=86 down=down.bmp left=4 over=over.bmp right=20 "
+                        "tooltip=\xBF\xBF\xBF\xBF\xBF\xBF\xBF top=70 up=up.bmp]",
+                        "end skin",
+                    }));
 }
 
 TEST(ScannerFiles, AFileThatCannotBeReadGivesAnEmptyDocument) {

@@ -79,7 +79,9 @@ TEST(ScannerRobustness, DeepNesting) {
   for (int i = 0; i < kDepth; ++i) document += "</a>";
   TXmlScanner scanner;
   int depth = 0, deepest = 0;
-  scanner.OnStartTag = [&](TXmlScanner&, const std::string&, const TAttrList&) { deepest = std::max(deepest, ++depth); };
+  scanner.OnStartTag = [&](TXmlScanner&, const std::string&, const TAttrList&) {
+    deepest = std::max(deepest, ++depth);
+  };
   scanner.OnEndTag = [&](TXmlScanner&, const std::string&) { --depth; };
   scanner.LoadFromBuffer(document);
   scanner.Execute();

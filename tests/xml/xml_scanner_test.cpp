@@ -21,47 +21,54 @@ TEST(TXmlScanner, RecognisesEachPartOfADocument) {
     std::string document;
     Lines events;
   } cases[] = {
-      {"empty tag presents its attributes in name order", R"(<meter top="2" left="1"/>)",
+      {"empty tag presents its attributes in name order",
+       R"(<meter top="2" left="1"/>)",
        {"empty meter [left=1 top=2]"}},
-      {"start tag with the same list, then its end tag", R"(<meter top="2" left="1"></meter>)",
+      {"start tag with the same list, then its end tag",
+       R"(<meter top="2" left="1"></meter>)",
        {"start meter [left=1 top=2]", "end meter"}},
       {"an attribute written twice: newest first", R"(<t x="1" x="2"/>)", {"empty t [x=2 x=1]"}},
-      {"blanks around = and either quote mark", "<t a = \"1\" b='2'\n\tc\r\n=\"3\" />",
-       {"empty t [a=1 b=2 c=3]"}},
+      {"blanks around = and either quote mark", "<t a = \"1\" b='2'\n\tc\r\n=\"3\" />", {"empty t [a=1 b=2 c=3]"}},
       {"a > inside a value ends nothing", R"(<t x="1>2" y='"'/>)", {"empty t [x=1>2 y=\"]"}},
       {"a name without = and value gives no attribute", "<t b></t>", {"start t []", "end t"}},
-      {"an empty tag needs no blank before /", "<a/><b /><c x='1'/>",
-       {"empty a []", "empty b []", "empty c [x=1]"}},
-      {"tag names keep their case and are not translated", "<?xml version='1.0'?><Meter\xC3\xA9/>",
+      {"an empty tag needs no blank before /", "<a/><b /><c x='1'/>", {"empty a []", "empty b []", "empty c [x=1]"}},
+      {"tag names keep their case and are not translated",
+       "<?xml version='1.0'?><Meter\xC3\xA9/>",
        {"prolog 1.0||no", "empty Meter\xC3\xA9 []"}},
       {"an end tag may have blanks before >", "<a></a  >", {"start a []", "end a"}},
-      {"the XML declaration", R"(<?xml version="1.0" encoding="Shift_JIS" standalone="yes"?><a/>)",
+      {"the XML declaration",
+       R"(<?xml version="1.0" encoding="Shift_JIS" standalone="yes"?><a/>)",
        {"prolog 1.0|Shift_JIS|yes", "empty a []"}},
-      {"standalone counts only when exactly yes", R"(<?xml version="1.1" standalone="YES"?>)",
-       {"prolog 1.1||no"}},
+      {"standalone counts only when exactly yes", R"(<?xml version="1.1" standalone="YES"?>)", {"prolog 1.1||no"}},
       {"xml-stylesheet is a processing instruction, not the declaration",
-       R"(<?xml-stylesheet href="s.css"?><a/>)", {"pi xml-stylesheet|href=\"s.css\"|[href=s.css]", "empty a []"}},
-      {"processing instruction with target, content and attributes", "<?skin b='2' a=\"1\" ?>",
+       R"(<?xml-stylesheet href="s.css"?><a/>)",
+       {"pi xml-stylesheet|href=\"s.css\"|[href=s.css]", "empty a []"}},
+      {"processing instruction with target, content and attributes",
+       "<?skin b='2' a=\"1\" ?>",
        {"pi skin|b='2' a=\"1\" |[a=1 b=2]"}},
-      {"a comment is reported with its delimiters", "<!-- a <b/> c --><d/>",
+      {"a comment is reported with its delimiters",
+       "<!-- a <b/> c --><d/>",
        {"comment <!-- a <b/> c -->", "empty d []"}},
-      {"CDATA content is kept as written", "<a><![CDATA[ <b/> &amp; ]]></a>",
+      {"CDATA content is kept as written",
+       "<a><![CDATA[ <b/> &amp; ]]></a>",
        {"start a []", "cdata  <b/> &amp; ", "end a"}},
-      {"text is trimmed and its blank runs reduced", "<a>\n  two\t\twords \r\n</a>",
+      {"text is trimmed and its blank runs reduced",
+       "<a>\n  two\t\twords \r\n</a>",
        {"start a []", "text two words", "end a"}},
       {"blank text between tags is no part", "<a>\n\t <b/>  \n</a>\n", {"start a []", "empty b []", "end a"}},
-      {"text references are replaced", "<a>&lt;b&gt; &#65;&#x42; &unknown;</a>",
+      {"text references are replaced",
+       "<a>&lt;b&gt; &#65;&#x42; &unknown;</a>",
        {"start a []", "text <b> AB &unknown;", "end a"}},
       {"text before the first tag and after the last", "lead<a/>tail", {"text lead", "empty a []", "text tail"}},
-      {"a document that ends inside a tag still reports it", R"(<skin><meter left="1" top)",
+      {"a document that ends inside a tag still reports it",
+       R"(<skin><meter left="1" top)",
        {"start skin []", "start meter [left=1]"}},
       {"an unclosed value runs to the end", R"(<a x="1" y="ab)", {"start a [x=1 y=ab]"}},
       {"an unclosed comment runs to the end", "<a/><!-- open", {"empty a []", "comment <!-- open"}},
       {"an unclosed CDATA section runs to the end", "<![CDATA[ab", {"cdata ab"}},
       {"a lone < at the end is a nameless start tag", "<a/><", {"empty a []", "start  []"}},
       {"a zero byte ends the document", std::string("<a/>\0<b/>", 9), {"empty a []"}},
-      {"a zero byte inside a value ends it and the document", std::string("<a x=\"1\0\"/><b/>", 15),
-       {"start a [x=1]"}},
+      {"a zero byte inside a value ends it and the document", std::string("<a x=\"1\0\"/><b/>", 15), {"start a [x=1]"}},
       {"an end tag's values are not processed", "<a></a x='&lt;'>", {"start a []", "end a"}},
       {"empty document", "", {}},
   };
@@ -118,8 +125,8 @@ TEST(TXmlScanner, ProcessesAttributeValues) {
 }
 
 TEST(TXmlScanner, TranslatesValuesByTheDeclaredEncoding) {
-  const std::string e = "\xC3\xA9";          // é in UTF-8
-  const std::string a = "\xE3\x81\x82";      // あ in UTF-8
+  const std::string e = "\xC3\xA9";      // é in UTF-8
+  const std::string a = "\xE3\x81\x82";  // あ in UTF-8
   struct Case {
     const char* name;
     std::string declaration;
@@ -134,8 +141,7 @@ TEST(TXmlScanner, TranslatesValuesByTheDeclaredEncoding) {
       {"no declaration at all passes the bytes", "", e + a, e + a},
       {"the encoding step comes after the references", "<?xml version='1.0'?>", "&#195;&#169;", "\xE9"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ValueOf(c.declaration + "<t v=\"" + c.written + "\"/>"), c.value) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ValueOf(c.declaration + "<t v=\"" + c.written + "\"/>"), c.value) << c.name;
 }
 
 TEST(TXmlScanner, TextAndCDataAreTranslatedButCommentsAndNamesAreNot) {

@@ -59,9 +59,10 @@ int main(int argc, char** argv) {
   {
     QFile file(ini);
     if (file.open(QIODevice::WriteOnly)) {
-      file.write("[Kestomon]\nRefreshInterval=2000\nSNTPServer=ntp.nict.jp\nHKWindow=Ctrl+Alt+W\n"
-                 "HKDefrag=Ctrl+Alt+D\nHKTCP=Ctrl+Alt+T\nChkAutoMem=1\nAutoMem=64\nAutoTime=30\nAutoCPU=80\n"
-                 "MailHost=pop.example.net\nMailUser=hanako\nMailPass=secret\nMailCheckTime=10\n");
+      file.write(
+          "[Kestomon]\nRefreshInterval=2000\nSNTPServer=ntp.nict.jp\nHKWindow=Ctrl+Alt+W\n"
+          "HKDefrag=Ctrl+Alt+D\nHKTCP=Ctrl+Alt+T\nChkAutoMem=1\nAutoMem=64\nAutoTime=30\nAutoCPU=80\n"
+          "MailHost=pop.example.net\nMailUser=hanako\nMailPass=secret\nMailCheckTime=10\n");
     }
   }
   kesto::ShowcaseHost host(ini.toStdString());
@@ -78,8 +79,8 @@ int main(int argc, char** argv) {
   netstat.lv->setCurrentItem(netstat.lv->topLevelItem(2));
   ok &= kesto::Save(netstat, folder + "/tcp_list.png");
 
-  kesto::TAboutForm about({"Default", "1.0", "Kestomon Project", "https://kestomon.example.org/skins/",
-                           "skins@example.org"});
+  kesto::TAboutForm about(
+      {"Default", "1.0", "Kestomon Project", "https://kestomon.example.org/skins/", "skins@example.org"});
   ok &= kesto::Save(about, folder + "/about.png");
   return ok ? 0 : 1;
 }

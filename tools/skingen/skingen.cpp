@@ -76,8 +76,7 @@ bool Save(const QImage& image, const QString& path) {
 }
 
 // Ten digits, the point and the unit signs, each on the key colour in one cell size.
-bool SaveGlyphs(const QDir& dir, int cellW, int cellH, int scale, QRgb ink, QRgb key,
-                const std::string& extra) {
+bool SaveGlyphs(const QDir& dir, int cellW, int cellH, int scale, QRgb ink, QRgb key, const std::string& extra) {
   bool ok = true;
   auto glyph = [&](char ch, const QString& name) {
     QImage cell = Blank(cellW, cellH, key);
@@ -167,10 +166,10 @@ bool MakeDefault(const QDir& root) {
   const char* labels[] = {"CPU", "MEM", "SWAP", "NET", "FREE"};
   const int rows[] = {30, 68, 94, 120, 154};
   for (int i = 0; i < 5; ++i) DrawText(background, 12, rows[i], labels[i], label);
-  Well(background, 124, 24, 120, 32, well, shadow, light);   // CPU graph
-  Well(background, 124, 67, 120, 10, well, shadow, light);   // memory gauge
-  Well(background, 124, 93, 120, 10, well, shadow, light);   // swap gauge
-  Well(background, 124, 114, 120, 26, well, shadow, light);  // network graph
+  Well(background, 124, 24, 120, 32, well, shadow, light);    // CPU graph
+  Well(background, 124, 67, 120, 10, well, shadow, light);    // memory gauge
+  Well(background, 124, 93, 120, 10, well, shadow, light);    // swap gauge
+  Well(background, 124, 114, 120, 26, well, shadow, light);   // network graph
   FillRect(background, 123, 146, 122, 20, qRgb(29, 40, 53));  // the button strip
   bool ok = Save(background, dir.filePath("background.bmp"));
 

@@ -39,8 +39,8 @@ void SetSkipTaskbarProperty(WId window, bool skip) {
       atoms.erase(at);
     }
   }
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                      static_cast<uint32_t>(atoms.size()), atoms.data());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()),
+                      atoms.data());
   xcb_flush(c);
 }
 
@@ -56,8 +56,7 @@ void RequestSkipTaskbar(WId window, bool skip) {
   message.data.data32[1] = Atom("_NET_WM_STATE_SKIP_TASKBAR");
   message.data.data32[2] = Atom("_NET_WM_STATE_SKIP_PAGER");
   message.data.data32[3] = kSourceApplication;
-  xcb_send_event(c, 0, Root(),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+  xcb_send_event(c, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(c);
 }

@@ -140,10 +140,10 @@ void XEmbedTrayWindow::Show() {
   window_ = xcb_generate_id(connection_);
   width_ = height_ = kInitialSize;
   // The tray's own background shows wherever the picture does not cover it.
-  const std::uint32_t values[] = {
-      XCB_BACK_PIXMAP_PARENT_RELATIVE,
-      XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
-          XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW};
+  const std::uint32_t values[] = {XCB_BACK_PIXMAP_PARENT_RELATIVE,
+                                  XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                      XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                      XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW};
   xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, 0, 0, std::uint16_t(width_),
                     std::uint16_t(height_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                     XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
@@ -155,14 +155,13 @@ void XEmbedTrayWindow::Show() {
   const std::uint32_t info[] = {kXEmbedVersion, kXEmbedMapped};
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, xembedInfo, xembedInfo, 32, 2, info);
   const std::uint32_t pid = std::uint32_t(::getpid());
-  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, x11::Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
-                      32, 1, &pid);
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, x11::Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
+                      &pid);
   // Named as Qt names the program's windows: the program file's name, and
   // the application's name as the class and the title.
   const std::string name = QCoreApplication::applicationName().toStdString();
   const QStringList arguments = QCoreApplication::arguments();
-  const std::string program =
-      arguments.isEmpty() ? name : QFileInfo(arguments.first()).fileName().toStdString();
+  const std::string program = arguments.isEmpty() ? name : QFileInfo(arguments.first()).fileName().toStdString();
   const std::string wmClass = program + '\0' + name + '\0';
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                       std::uint32_t(wmClass.size()), wmClass.data());
@@ -304,8 +303,7 @@ bool XEmbedTrayWindow::nativeEventFilter(const QByteArray& eventType, void* mess
     case XCB_CLIENT_MESSAGE: {
       const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
       // A tray host took the selection: it has no icons yet, ours included.
-      if (shown_ && client->window == root_ && client->type == manager_atom_ &&
-          client->data.data32[1] == selection_) {
+      if (shown_ && client->window == root_ && client->type == manager_atom_ && client->data.data32[1] == selection_) {
         embedded_ = false;
         RequestDock();
       }
@@ -364,8 +362,7 @@ bool XEmbedTrayWindow::nativeEventFilter(const QByteArray& eventType, void* mess
       QToolTip::hideText();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

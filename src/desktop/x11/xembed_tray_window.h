@@ -32,7 +32,6 @@ namespace kesto {
 
 class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter, public TrayBackend {
  public:
-
   // Nothing without an X connection (another platform; offscreen in tests).
   static std::unique_ptr<XEmbedTrayWindow> Create(Sink sink);
   ~XEmbedTrayWindow() override;

@@ -32,9 +32,7 @@ MmapBlockAllocator::~MmapBlockAllocator() {
   if (unclaimedHalf_ != nullptr) ::munmap(unclaimedHalf_, kPairedBlock);
 }
 
-void* MmapBlockAllocator::Claim(std::size_t bytes) {
-  return bytes == kPairedBlock ? ClaimPaired() : ClaimAlone(bytes);
-}
+void* MmapBlockAllocator::Claim(std::size_t bytes) { return bytes == kPairedBlock ? ClaimPaired() : ClaimAlone(bytes); }
 
 void* MmapBlockAllocator::ClaimBacked(std::size_t bytes) {
   void* block = Claim(bytes);
@@ -64,8 +62,8 @@ void* MmapBlockAllocator::ClaimPaired() {
   }
   lastBacked_ = false;
   // Twice the pair's size, so that an aligned pair lies inside; the rest is cut off.
-  char* raw = static_cast<char*>(
-      ::mmap(nullptr, 2 * kPairSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  char* raw =
+      static_cast<char*>(::mmap(nullptr, 2 * kPairSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
   if (raw == MAP_FAILED) return ClaimAlone(kPairedBlock);
   const auto address = reinterpret_cast<std::uintptr_t>(raw);
   char* pair = raw + (kPairSize - address % kPairSize) % kPairSize;

@@ -39,12 +39,12 @@ std::optional<std::vector<TMibIfRow>> ProcInterfaceSource::FetchInterfaces() {
   std::vector<proc::NetDevLine> lines = proc::ParseNetDev(*text);
   // Each lookup is a system call an interface a refresh; the table of the
   // last time keeps them while it still describes the same interfaces.
-  const bool sameInterfaces =
-      std::equal(lines.begin(), lines.end(), known_.begin(), known_.end(),
-                 [](const proc::NetDevLine& line, const KnownInterface& known) {
-                   return line.name == known.name && line.receivedBytes >= known.receivedBytes &&
-                          line.sentBytes >= known.sentBytes;
-                 });
+  const bool sameInterfaces = std::equal(lines.begin(), lines.end(), known_.begin(), known_.end(),
+                                         [](const proc::NetDevLine& line, const KnownInterface& known) {
+                                           return line.name == known.name &&
+                                                  line.receivedBytes >= known.receivedBytes &&
+                                                  line.sentBytes >= known.sentBytes;
+                                         });
   if (!sameInterfaces) known_.resize(lines.size());
   std::vector<TMibIfRow> rows;
   rows.reserve(lines.size());

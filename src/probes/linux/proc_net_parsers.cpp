@@ -78,8 +78,7 @@ std::vector<TMibTcpRow> ParseNetTcp(std::string_view text) {
     // Every row starts with its slot number and a colon; the header does not.
     const std::string_view slot = NextWord(line);
     std::uint32_t slotNumber = 0;
-    if (slot.size() < 2 || slot.back() != ':' || !ParseWhole(slot.substr(0, slot.size() - 1), slotNumber, 10))
-      continue;
+    if (slot.size() < 2 || slot.back() != ':' || !ParseWhole(slot.substr(0, slot.size() - 1), slotNumber, 10)) continue;
     TMibTcpRow row;
     if (!ParseEndpoint(NextWord(line), row.dwLocalAddr, row.localPort)) continue;
     if (!ParseEndpoint(NextWord(line), row.dwRemoteAddr, row.remotePort)) continue;

@@ -14,15 +14,15 @@ struct Mapping {
   MappedRange range;
   bool fileBacked = false;  // a regular file (not [heap], [vdso], an anonymous mapping)
   bool readOnly = false;
-  bool usable = true;       // false once a line of the block does not parse
+  bool usable = true;  // false once a line of the block does not parse
   std::optional<std::uint64_t> anonymousKiB;
   std::uint64_t lockedKiB = 0;
   bool deviceMemory = false;  // VmFlags "io" or "pf": not page-cache pages at all
   bool complete = false;      // its last line, VmFlags, was read
 
   bool Pristine() const {
-    return complete && usable && fileBacked && readOnly && anonymousKiB == 0u && lockedKiB == 0 &&
-           !deviceMemory && range.residentKiB > 0 && range.end > range.begin;
+    return complete && usable && fileBacked && readOnly && anonymousKiB == 0u && lockedKiB == 0 && !deviceMemory &&
+           range.residentKiB > 0 && range.end > range.begin;
   }
 };
 

@@ -7,15 +7,16 @@
 #include <optional>
 #include <string_view>
 
-#include "system/linux/file_mappings.h"
 #include "probes/linux/proc_file.h"
+#include "system/linux/file_mappings.h"
 
 namespace kesto {
 
 void ShareOneMallocArena() {
   const char* tunables = std::getenv("GLIBC_TUNABLES");
-  const bool userChose = std::getenv("MALLOC_ARENA_MAX") != nullptr ||
-                         (tunables != nullptr && std::string_view(tunables).find("arena_max") != std::string_view::npos);
+  const bool userChose =
+      std::getenv("MALLOC_ARENA_MAX") != nullptr ||
+      (tunables != nullptr && std::string_view(tunables).find("arena_max") != std::string_view::npos);
   if (!userChose) ::mallopt(M_ARENA_MAX, 1);
 }
 
