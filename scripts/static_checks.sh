@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Static checks: a clang build of the whole tree with warnings as errors,
-# clang-tidy (.clang-tidy) and cppcheck on the program's sources in src/.
-# All three run even when an earlier one finds something, so that one run
+# Static checks: the layout (.clang-format), the modules' layering, a clang
+# build of the whole tree with warnings as errors, clang-tidy (.clang-tidy)
+# and cppcheck on the program's sources in src/.
+# Every check runs even when an earlier one finds something, so that one run
 # shows every finding. Exit status 1: findings; 2: a tool is missing.
 #   KESTO_CLANG_BUILD_DIR  where the clang build goes (default build-clang)
 #   KESTO_JOBS             parallel jobs (default: the number of processors)
@@ -12,7 +13,7 @@ BUILD=${KESTO_CLANG_BUILD_DIR:-build-clang}
 JOBS=${KESTO_JOBS:-$(nproc)}
 
 # A missing tool would otherwise read like a finding further down.
-for tool in cmake ninja clang++ clang-tidy cppcheck python3; do
+for tool in cmake ninja clang++ clang-tidy clang-format cppcheck python3; do
   command -v "$tool" >/dev/null ||
     { echo "static checks: $tool is not installed (scripts/setup.sh installs it)" >&2; exit 2; }
 done
@@ -22,6 +23,18 @@ trap 'rm -rf "$WORK"' EXIT
 failed=()
 step() { echo "== $*"; STEP_START=$SECONDS; }
 step_done() { echo "   ($((SECONDS - STEP_START)) s)"; }
+
+step "layout (.clang-format)"
+# Every C++ file of the tree as clang-format lays it out; `clang-format -i FILE` mends one.
+mapfile -t FORMATTED < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench tools fuzz packaging -name '*.cpp' -o -name '*.h')
+clang-format --dry-run --Werror "${FORMATTED[@]}" 2>"$WORK/format.log" ||
+  { grep 'error:' "$WORK/format.log" | cut -d: -f1 | sort -u | sed 's/^/   not formatted: /'; failed+=("layout"); }
+step_done
+
+step "module layers (scripts/module_graph.py)"
+# A module uses only the modules below it, in what it links and what it includes.
+python3 scripts/module_graph.py >/dev/null || failed+=("module layers")
+step_done
 
 step "clang build, warnings are errors ($BUILD)"
 # The whole tree (program, tests, tools, benchmarks), since clang warns about
