@@ -1,6 +1,7 @@
 #include "net/sntp_cli.h"
 
 #include <array>
+#include <string>
 
 #include "net/sntp_packet.h"
 
@@ -18,10 +19,10 @@ TSntpCli::TSntpCli(QObject* parent, std::shared_ptr<WallClock> clock)
   socket_->SetProto("udp");
   socket_->OnSessionConnected = [this](TWSocket*, int) { SendRequest(); };
   socket_->OnDataAvailable = [this](TWSocket*, int) { EvaluateReply(); };
-  socket_->OnError = [this](TWSocket*) {
-    StopQuery();
-    if (OnError) OnError(this);
+  socket_->OnError = [this](TWSocket* s) {
+    if (running_) Fail(s->LastErrorMessage());
   };
+  socket_->OnDnsLookupDone = [this](TWSocket*, int error) { LookupDone(error); };
   timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait early
   connect(&timer_, &QTimer::timeout, this, [this] {
     StopQuery();
@@ -33,6 +34,7 @@ TSntpCli::~TSntpCli() {
   socket_->OnError = nullptr;
   socket_->OnSessionConnected = nullptr;
   socket_->OnDataAvailable = nullptr;
+  socket_->OnDnsLookupDone = nullptr;
 }
 
 void TSntpCli::GetNtp() {
@@ -43,11 +45,34 @@ void TSntpCli::GetNtp() {
     // A period already running with the same length is left as it is.
     timer_.start(interval);
   }
-  socket_->Close();
+  // A query still running is dropped quietly, its pending lookup with it.
+  running_ = false;
+  socket_->Abort();
+  running_ = true;
+  lastErrorMessage_.clear();
+  // A name is looked up on a worker thread, so a slow name server cannot stop
+  // the window repainting; a dotted address answers at once.
+  socket_->DnsLookup(host_);
+}
+
+void TSntpCli::LookupDone(int error) {
+  if (!running_) return;  // the query was dropped or has already failed
+  if (error != 0) {
+    Fail("Host lookup of '" + host_ + "' failed, error #" + std::to_string(error));
+    return;
+  }
+  // Connect to the address just found: the name again would mean a second,
+  // blocking lookup on this thread.
   socket_->SetPort(port_);
-  socket_->SetAddr(host_);
+  socket_->SetAddr(socket_->DnsResult());
   socket_->SetProto("udp");
   socket_->Connect();
+}
+
+void TSntpCli::Fail(const std::string& message) {
+  lastErrorMessage_ = message;
+  StopQuery();
+  if (OnError) OnError(this);
 }
 
 void TSntpCli::SendRequest() {
@@ -74,7 +99,8 @@ void TSntpCli::EvaluateReply() {
 }
 
 void TSntpCli::StopQuery() {
-  socket_->Close();
+  running_ = false;
+  socket_->Abort();
   timer_.stop();
   if (OnDisconnected) OnDisconnected(this);
 }

@@ -2,7 +2,9 @@
 // TSntpCli: one SNTP query over UDP. GetNtp sends a request; the first usable
 // reply ends the query with OnDisconnected and then OnGetNtp (server time and
 // clock error). A socket error ends it with OnDisconnected then OnError, and
-// silence for TimeOut seconds with OnDisconnected then OnTimeOut. Replies that
+// silence for TimeOut seconds with OnDisconnected then OnTimeOut; the host
+// name is looked up off the GUI thread, and a failed lookup ends the query
+// like a socket error, within the same wait. Replies that
 // do not answer this request (wrong sender, wrong originate timestamp, an
 // unsynchronised server, a short datagram) are ignored and the query waits on.
 #include <QObject>
@@ -36,8 +38,8 @@ class TSntpCli : public QObject {
   int TimeOut() const { return timeOut_; }
   void SetTimeOut(int seconds) { timeOut_ = seconds; }
   double ServerTime() const { return serverTime_; }
-  // The socket's text of the last error (OnError carries none).
-  const std::string& LastErrorMessage() const { return socket_->LastErrorMessage(); }
+  // The text of the last error, the socket's or the lookup's (OnError carries none).
+  const std::string& LastErrorMessage() const { return lastErrorMessage_; }
 
   void GetNtp();
 
@@ -47,6 +49,8 @@ class TSntpCli : public QObject {
   TNotifyEvent OnDisconnected;
 
  private:
+  void LookupDone(int error);
+  void Fail(const std::string& message);
   void SendRequest();
   void EvaluateReply();
   void StopQuery();
@@ -58,6 +62,10 @@ class TSntpCli : public QObject {
   std::string host_;
   std::string port_ = "123";
   int timeOut_ = 0;
+  // Between GetNtp and the end of the query; the lookup's answer and the
+  // socket's errors count only then.
+  bool running_ = false;
+  std::string lastErrorMessage_;
   double serverTime_ = 0.0;
 };
 

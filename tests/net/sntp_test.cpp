@@ -3,16 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/date_time.h"
 #include "net/fake_wall_clock.h"
+#include "net/host_lookup.h"
 #include "net/loopback_server.h"
 #include "net/ntp_time.h"
 #include "net/sntp_cli.h"
 #include "net/sntp_packet.h"
+#include "net/socket_errors.h"
 
 namespace kesto {
 namespace {
@@ -212,13 +220,76 @@ TEST_F(SntpQuery, RepliesThatDoNotAnswerOurRequestAreIgnored) {
   }
 }
 
-TEST_F(SntpQuery, UnresolvableHostEndsTheQueryInsideGetNtp) {
-  client->SetHost("no-such-host.invalid");
+// The host's name is looked up on a worker thread; the test's resolver stands
+// in for a slow or failing name server and is taken back however the test ends.
+struct ScriptedResolver {
+  explicit ScriptedResolver(HostLookups::Resolver resolver) { HostLookups::SetResolverForTesting(std::move(resolver)); }
+  ~ScriptedResolver() { HostLookups::SetResolverForTesting(nullptr); }
+};
+
+TEST_F(SntpQuery, TheWindowKeepsRunningWhileASlowNameServerAnswers) {
+  std::atomic<bool> answered{false};
+  const ScriptedResolver resolver([&answered](const std::string& host) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    answered = true;
+    return host == "time.example.test" ? HostLookupResult{0, {"127.0.0.1"}} : HostLookupResult{wsa::kHostNotFound, {}};
+  });
+  server.onDatagram = [this](test::UdpServer& s, const std::string& request, const sockaddr_in& from) {
+    s.SendTo(GoodReply(Originate(request), t1Seconds + 1, kHalf), from);
+  };
+  int ticksWhilePending = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (!answered) ++ticksWhilePending;
+  });
+  ticker.start(50);
+  client->SetHost("time.example.test");
+  client->SetTimeOut(10);
   client->GetNtp();
-  EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "error"}));
-  EXPECT_NE(client->LastErrorMessage().find("no-such-host.invalid"), std::string::npos);
-  test::Pump(50);
-  EXPECT_EQ(events.size(), 2u);
+  EXPECT_TRUE(events.empty());  // GetNtp came back without waiting for the name server
+  ASSERT_TRUE(test::WaitFor([&] { return !events.empty(); }, 10000));
+  EXPECT_GE(ticksWhilePending, 5);
+  EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "ntp"}));
+  EXPECT_NEAR(clockError, 1.5, 1e-6);
+  EXPECT_EQ(server.received.size(), 1u);
+}
+
+TEST_F(SntpQuery, AFailedLookupEndsTheQueryWithAnError) {
+  struct Case {
+    const char* host;
+    bool scripted;  // the test's resolver fails it; otherwise the system's own
+  };
+  const Case cases[] = {{"lost.example.test", true}, {"no-such-host.invalid", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    events.clear();
+    std::optional<ScriptedResolver> resolver;
+    if (c.scripted) resolver.emplace([](const std::string&) { return HostLookupResult{wsa::kHostNotFound, {}}; });
+    client->SetHost(c.host);
+    client->GetNtp();
+    ASSERT_TRUE(test::WaitFor([&] { return !events.empty(); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "error"}));
+    EXPECT_NE(client->LastErrorMessage().find(c.host), std::string::npos) << client->LastErrorMessage();
+    test::Pump(50);
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_TRUE(server.received.empty());
+  }
+}
+
+TEST_F(SntpQuery, TimeOutWhileTheLookupIsPendingEndsTheQueryOnce) {
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  const ScriptedResolver resolver([released](const std::string&) {
+    released.wait();
+    return HostLookupResult{0, {"127.0.0.1"}};
+  });
+  client->SetHost("held.example.test");
+  client->GetNtp();
+  ASSERT_TRUE(test::WaitFor([&] { return !events.empty(); }));
+  release->set_value();  // the late answer must not start the dropped query
+  test::Pump(200);
+  EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "timeout"}));
+  EXPECT_TRUE(server.received.empty());
 }
 
 TEST_F(SntpQuery, TimeOutZeroWaitsForEver) {
