@@ -6,6 +6,7 @@
 
 #include "core/main_form.h"
 #include "net/date_time.h"
+#include "net/wall_clock.h"
 
 namespace kesto {
 namespace {
@@ -21,6 +22,12 @@ std::string FormatDateTime(double dateTime) {
 
 constexpr double kSecondsPerDay = 86400.0;
 
+// The instant the clock should show: UTC now corrected by the clock error,
+// never a local time, which the summer-time change can make ambiguous.
+double ClockTarget(WallClock& clock, double clockError) {
+  return EncodeDateTime(clock.UtcNow()) + clockError / kSecondsPerDay;
+}
+
 }  // namespace
 
 void TMainForm::StartTimeQuery(const std::string& host) {
@@ -33,7 +40,7 @@ void TMainForm::SntpCliDisconnected() { menu_.NTime->setEnabled(true); }
 void TMainForm::SntpCliGetNtp(double clockError) {
   if (State.AutoSetTime) {
     // Corrected silently; a refusal is still worth a word.
-    const ClockSetResult result = env_.systemClock->SetLocalTime(sntpCli_->ServerTime());
+    const ClockSetResult result = env_.systemClock->SetUtcTime(ClockTarget(*env_.wallClock, clockError));
     if (!result.ok && env_.messageBoxes != nullptr)
       env_.messageBoxes->Show("時刻を修正できません\r\n" + result.error, "Error", MsgButtons::Ok, MsgIcon::Warning);
     return;
@@ -44,8 +51,7 @@ void TMainForm::SntpCliGetNtp(double clockError) {
                                "ローカル時間: " + FormatDateTime(now) + "\r\n\r\n" + "修正しますか？";
   if (env_.messageBoxes->Show(question, "時刻修正", MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok) return;
   // The moment of the answer counts, not the moment the box opened.
-  const ClockSetResult result =
-      env_.systemClock->SetLocalTime(env_.wallClock->LocalNow() + clockError / kSecondsPerDay);
+  const ClockSetResult result = env_.systemClock->SetUtcTime(ClockTarget(*env_.wallClock, clockError));
   if (result.ok)
     env_.messageBoxes->Show("正常に修正しました", "確認", MsgButtons::Ok, MsgIcon::Information);
   else

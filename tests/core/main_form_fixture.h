@@ -82,15 +82,18 @@ struct SilentTcpServer {
 };
 
 // A wall clock and a system clock the test sets and reads.
+// Local time is ahead of UTC by utcOffset, so a clock set from the local time
+// instead of UTC shows.
 struct FakeClocks final : WallClock {
-  double local = 45000.5;  // 2023-03-15 12:00
-  TimeFields UtcNow() override { return DecodeDateTime(local); }
+  double local = 45000.5;       // 2023-03-15 12:00 local
+  double utcOffset = 1.0 / 24;  // one hour ahead of UTC
+  TimeFields UtcNow() override { return DecodeDateTime(local - utcOffset); }
   double LocalNow() override { return local; }
 };
 struct FakeSystemClock final : SystemClock {
   explicit FakeSystemClock(std::vector<double>* sets, std::string* refusal) : sets_(sets), refusal_(refusal) {}
-  ClockSetResult SetLocalTime(double localDateTime) override {
-    sets_->push_back(localDateTime);
+  ClockSetResult SetUtcTime(double utcDateTime) override {
+    sets_->push_back(utcDateTime);
     return refusal_->empty() ? ClockSetResult{true, ""} : ClockSetResult{false, *refusal_};
   }
 
@@ -123,7 +126,7 @@ struct MainFormFixture : ::testing::Test {
   std::vector<std::string> dialogs;                                  // captions of the dialogs opened
   std::function<void(QDialog&)> onDialog;                            // what the "user" does in an opened dialog
   std::shared_ptr<FakeClocks> clocks = std::make_shared<FakeClocks>();
-  std::vector<double> clockSets;     // every time the system clock was set to
+  std::vector<double> clockSets;     // every UTC date-time the system clock was set to
   std::string clockRefusal;          // non-empty: setting the clock fails with this reason
   SilentUdpServer silentTimeServer;  // a time server that never answers
 

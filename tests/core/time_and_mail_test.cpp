@@ -22,7 +22,7 @@ TEST_F(TimeCommand, AsksThenSetsTheClockAtTheMomentOfTheAnswer) {
   EXPECT_NE(question.find("12:01:30\r\nローカル時間: "), std::string::npos) << question;
   EXPECT_NE(question.find("12:00:00\r\n\r\n修正しますか？"), std::string::npos) << question;
   ASSERT_EQ(clockSets.size(), 1u);
-  EXPECT_NEAR(clockSets[0], clocks->local + 90 * kSecond, 1e-9);
+  EXPECT_NEAR(clockSets[0], clocks->local - clocks->utcOffset + 90 * kSecond, 1e-9);
   EXPECT_EQ(boxes.shown[1].text, "正常に修正しました");
   EXPECT_EQ(boxes.shown[1].caption, "確認");
 }
@@ -55,6 +55,31 @@ TEST_F(TimeCommand, AutomaticModeSetsTheServerTimeSilently) {
   form->SntpCliGetNtp(5.0);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "時刻を修正できません\r\nOperation not permitted");
+}
+
+// 02:30 comes twice in Berlin on 2024-10-27, once in summer time (00:30 UTC)
+// and once in winter time (01:30 UTC): only UTC tells them apart.
+TEST_F(TimeCommand, TheClockIsSetFromUtcEvenInTheRepeatedHour) {
+  struct Case {
+    const char* name;
+    bool automatic;
+  } cases[] = {{"asked", false}, {"automatic", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clockSets.clear();
+    Stop();
+    Settings(c.automatic ? "AutoSetTime=1\n" : "AutoSetTime=0\n");
+    Start();
+    clocks->local = EncodeDateTime({2024, 10, 27, 2, 30, 0, 0});
+    for (const double offsetHours : {2.0, 1.0}) {
+      clocks->utcOffset = offsetHours / 24;
+      boxes.nextAnswers = {MsgAnswer::Ok};
+      form->SntpCliGetNtp(-0.25);
+    }
+    ASSERT_EQ(clockSets.size(), 2u);
+    EXPECT_NEAR(clockSets[0], EncodeDateTime({2024, 10, 27, 0, 29, 59, 750}), 1e-9);
+    EXPECT_NEAR(clockSets[1], EncodeDateTime({2024, 10, 27, 1, 29, 59, 750}), 1e-9);
+  }
 }
 
 TEST_F(TimeCommand, FailureShowsTheWarningAndEnablesTheEntryFirst) {
