@@ -1,6 +1,8 @@
 #include "system/platform_defaults.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -13,6 +15,10 @@ namespace {
 constexpr const char* kTheme = "QT_QPA_PLATFORMTHEME";
 constexpr const char* kNoGlib = "QT_NO_GLIB";
 constexpr const char* kNoSharedMemory = "QT_XCB_NO_MITSHM";
+constexpr const char* kSessionBus = "DBUS_SESSION_BUS_ADDRESS";
+// libdbus knows no transport by this name: connecting fails without
+// starting anything, where an unset address would mean "autolaunch:".
+constexpr const char* kNoSessionBus = "disabled:";
 
 // GTK plug-ins (Qt's "gtk3", the GNOME platform plug-in "gnome") run GTK's
 // dialogs, which only get their events from GLib's loop; the portal theme
@@ -33,6 +39,7 @@ bool ThemeMayNeedGlib(const std::string& theme) {
 std::vector<EnvironmentSetting> LightPlatformSettings(const EnvironmentLookup& lookup) {
   std::vector<EnvironmentSetting> settings;
   if (!lookup(kNoSharedMemory)) settings.push_back({kNoSharedMemory, "1"});
+  if (!lookup(kSessionBus)) settings.push_back({kSessionBus, kNoSessionBus});
   // In a Flatpak or Snap sandbox Qt's portal theme is the way out to the
   // desktop (opening a link, for one): the sandbox keeps its choice.
   const bool sandboxed = lookup("FLATPAK_ID").has_value() || lookup("SNAP").has_value();
@@ -54,7 +61,11 @@ std::vector<EnvironmentSetting> ApplyLightPlatformSettings() {
 }
 
 void ForgetPlatformSettings(const std::vector<EnvironmentSetting>& applied) {
-  for (const EnvironmentSetting& setting : applied) qunsetenv(setting.name.c_str());
+  for (const EnvironmentSetting& setting : applied) {
+    // Settled now as "no bus", the session bus is never looked for again.
+    if (setting.name == kSessionBus && QCoreApplication::instance() != nullptr) QDBusConnection::sessionBus();
+    qunsetenv(setting.name.c_str());
+  }
 }
 
 }  // namespace kesto

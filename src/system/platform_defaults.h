@@ -11,6 +11,12 @@
 // wake-ups. The gadget's windows are small, so it has their pixels sent along
 // with the drawing requests instead.
 //
+// With no session bus, the first question for one on an X display (Qt asks
+// when the first window is shown, for its accessibility bridge) has libdbus
+// start dbus-launch, whose bus daemon stays behind after the gadget ends, for
+// as long as the X display lives. An address that names no bus makes that
+// question fail at once instead.
+//
 // A variable the user has set himself, even to an empty value, is his choice
 // and stays.
 #include <functional>
@@ -38,7 +44,9 @@ std::vector<EnvironmentSetting> ApplyLightPlatformSettings();
 
 // Takes back what ApplyLightPlatformSettings() set: Qt has read the variables
 // while the application object was made, and the programs the gadget starts
-// get the user's environment as it was. Threads that Qt starts later run on
+// get the user's environment as it was. Qt asks for the session bus only
+// once and keeps the answer, so it is asked here, while the address still
+// names no bus; that needs the application object. Threads that Qt starts later run on
 // GLib's loop again; they sleep while the gadget only refreshes.
 void ForgetPlatformSettings(const std::vector<EnvironmentSetting>& applied);
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,13 +24,15 @@ struct ProgramCopy {
 
   ProgramCopy() { std::filesystem::copy_file(KESTO_BIN_DIR "/kestomon", program); }
 
-  // Headless, with the test's runtime folder and no leak report at the end.
-  std::unique_ptr<QProcess> Launch() {
+  // Headless, with the test's runtime folder and no leak report at the end;
+  // `adjust` may change that environment further.
+  std::unique_ptr<QProcess> Launch(const std::function<void(QProcessEnvironment&)>& adjust = {}) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    if (adjust) adjust(env);
     process->setProcessEnvironment(env);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(QString::fromStdString(program), {});
