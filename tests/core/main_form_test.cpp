@@ -198,7 +198,7 @@ TEST_F(StartUp, UnreadableSettingsAreShownAndNotOverwritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!c.failsForRoot && ::geteuid() == 0) {
-      std::cout << "[  SKIPPED ] " << c.name << ": root reads a file of mode 000\n";
+      std::cout << "row \"" << c.name << "\" left out: root reads a file of mode 000\n";
       continue;
     }
     std::filesystem::remove_all(SettingsPath());

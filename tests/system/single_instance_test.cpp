@@ -88,7 +88,7 @@ TEST(SingleInstanceLockPath, RuntimeFolderElseAPrivateFolderOfTheUser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.needsRoot && ::geteuid() != 0) {
-      std::cout << "[  SKIPPED ] " << c.name << ": only root can give a folder to another user\n";
+      std::cout << "row \"" << c.name << "\" left out: only root can give a folder to another user\n";
       continue;
     }
     TempDir dir;
