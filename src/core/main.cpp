@@ -91,7 +91,9 @@ int main(int argc, char* argv[]) {
   kesto::UnusedPageRelease pageRelease([] { kesto::ReleaseUnusedPages(); }, StartSettles(), kWindowSettles);
   pageRelease.Start();
   const int result = kesto::QuitSignalled() ? 0 : QApplication::exec();
-  instance.Release();
   form.reset();  // saves the window's settings
+  // Only now may the next gadget start: it would read the settings before
+  // this one had written them, and its own save would race this one's.
+  instance.Release();
   return result;
 }

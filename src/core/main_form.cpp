@@ -13,6 +13,7 @@
 #include "dialogs/set_form.h"
 #include "gfx/raster.h"
 #include "settings/settings_file.h"
+#include "settings/settings_reader.h"
 #include "settings/skin_folders.h"
 
 namespace kesto {
@@ -149,8 +150,8 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   try {
     FormCreate();
   } catch (const std::exception& error) {
-    // A setting that could not be converted skips the rest of the start-up;
-    // the window still appears.
+    // Whatever else goes wrong in the start-up skips its rest; the window
+    // still appears.
     startupFailed_ = true;
     ShowException(error);
   }
@@ -202,66 +203,83 @@ void TMainForm::FormCreate() {
 void TMainForm::ReadSettings() {
   namespace key = settings;
   SettingsFile file(env_.settingsPath);
+  if (!file.Readable()) {
+    // The defaults stand in for this run, and the shutdown leaves the file alone.
+    settingsUnreadable_ = true;
+    ShowException(EReadError(env_.settingsPath));
+  }
+  SettingsReader read(file);
 
-  State.MailHost = file.Read(key::MailHost);
+  State.MailHost = read.Text(key::MailHost);
   mailChk_->SetHost(State.MailHost);
-  State.MailUser = file.Read(key::MailUser);
+  State.MailUser = read.Text(key::MailUser);
   mailChk_->SetUser(State.MailUser);
-  State.MailPass = encrypt_.DecryptText(file.Read(key::MailPass));
+  State.MailPass = encrypt_.DecryptText(read.Text(key::MailPass));
   mailChk_->SetPass(State.MailPass);
-  State.MailPort = file.Read(key::MailPort);
+  State.MailPort = read.Text(key::MailPort);
   mailChk_->SetPort(State.MailPort);
-  State.MailInterval = IntFromText(file.Read(key::MailCheckTime)) * 60;
+  State.MailInterval = read.Int(key::MailCheckTime) * 60;
 
   try {
-    LoadSkin(SkinPathFromSetting(file.Read(key::Skin), env_.programFolder));
+    LoadSkin(SkinPathFromSetting(read.Text(key::Skin), env_.programFolder));
   } catch (const ESkinError& error) {
     // A broken skin must not cost the rest of the settings (the window's
     // saved place would be overwritten at exit): say so and go on.
     ShowException(error);
   }
 
-  network_.NetworkDevice = IntFromText(file.Read(key::NetworkDevice));
-  probe_->SetRefreshInterval(IntFromText(file.Read(key::RefreshInterval)));
-  State.SNTPServer = file.Read(key::SNTPServer);
-  const int x = IntFromText(file.Read(key::FormX));
-  const int y = IntFromText(file.Read(key::FormY));
+  network_.NetworkDevice = read.Int(key::NetworkDevice);
+  probe_->SetRefreshInterval(read.Int(key::RefreshInterval));
+  State.SNTPServer = read.Text(key::SNTPServer);
+  const int x = read.Int(key::FormX);
+  const int y = read.Int(key::FormY);
   move(x, y);
-  State.TrayInfo = ValidTrayInfo(IntFromText(file.Read(key::TrayInfo)));
-  State.DefragValue = IntFromText(file.Read(key::DefragValue));
-  State.NumColor = ColorFromSettingText(file.Read(key::NumColor));
-  State.TransParency = ValidTransparency(IntFromText(file.Read(key::TransParency)));
-  if (FlagOn(file.Read(key::Snap))) Click(menu_.NSnap);
+  State.TrayInfo = ValidTrayInfo(read.Int(key::TrayInfo));
+  State.DefragValue = read.Int(key::DefragValue);
+  State.NumColor = read.Color(key::NumColor);
+  State.TransParency = ValidTransparency(read.Int(key::TransParency));
+  if (FlagOn(read.Text(key::Snap))) Click(menu_.NSnap);
 
-  RegisterHotKey(1, TextToShortCut(file.Read(key::HKWindow)));
-  RegisterHotKey(2, TextToShortCut(file.Read(key::HKDefrag)));
-  RegisterHotKey(3, TextToShortCut(file.Read(key::HKTCP)));
-  RegisterHotKey(4, TextToShortCut(file.Read(key::HKTime)));
+  RegisterHotKey(1, TextToShortCut(read.Text(key::HKWindow)));
+  RegisterHotKey(2, TextToShortCut(read.Text(key::HKDefrag)));
+  RegisterHotKey(3, TextToShortCut(read.Text(key::HKTCP)));
+  RegisterHotKey(4, TextToShortCut(read.Text(key::HKTime)));
 
-  if (!FlagNotOff(file.Read(key::AlwaysOnTop))) Click(menu_.NTop);
-  State.AutoSetTime = FlagOn(file.Read(key::AutoSetTime));
-  State.ChkAutoMem = FlagOn(file.Read(key::ChkAutoMem));
-  State.ChkAutoCPU = FlagOn(file.Read(key::ChkAutoCPU));
-  State.AutoMem = IntFromText(file.Read(key::AutoMem));
-  State.AutoCPU = IntFromText(file.Read(key::AutoCPU));
-  State.AutoTime = IntFromText(file.Read(key::AutoTime));
-  if (FlagOn(file.Read(key::ChkAutoTime)) && periodicDefragTimer_ == nullptr)
+  if (!FlagNotOff(read.Text(key::AlwaysOnTop))) Click(menu_.NTop);
+  State.AutoSetTime = FlagOn(read.Text(key::AutoSetTime));
+  State.ChkAutoMem = FlagOn(read.Text(key::ChkAutoMem));
+  State.ChkAutoCPU = FlagOn(read.Text(key::ChkAutoCPU));
+  State.AutoMem = read.Int(key::AutoMem);
+  State.AutoCPU = read.Int(key::AutoCPU);
+  State.AutoTime = read.Int(key::AutoTime);
+  if (FlagOn(read.Text(key::ChkAutoTime)) && periodicDefragTimer_ == nullptr)
     CreatePeriodicDefragTimer(State.AutoTime * 60000);
+
+  // Values that could not be converted took their defaults; the first is named.
+  unconvertedKeys_ = read.Unconverted();
+  if (!read.FirstError().empty()) ShowException(EConvertError(read.FirstError()));
 }
 
 void TMainForm::FormDestroy() {
-  try {
-    SettingsFile file(env_.settingsPath);
-    file.Write(settings::FormX, IntToText(x()));
-    file.Write(settings::FormY, IntToText(y()));
-    file.Write(settings::TrayInfo, IntToText(State.TrayInfo));
-    file.Write(settings::TransParency, IntToText(State.TransParency));
-    file.Write(settings::Snap, FlagText(SnapActive()));
-    file.Write(settings::Skin, SkinSettingFromPath(SkinInfo.SkinPath, env_.programFolder));
-    file.Write(settings::AlwaysOnTop, FlagText(AlwaysOnTop()));
-    file.Close();
-  } catch (const std::exception& error) {
-    ShowException(error);  // the program still ends
+  // A file that could not be read is the user's still: never replaced by defaults.
+  if (!settingsUnreadable_) {
+    try {
+      SettingsFile file(env_.settingsPath);
+      // A key whose text could not be converted stays as written unless the user changed its value.
+      const auto write = [&](const settings::Key& key, const std::string& text) {
+        if (!KeepsTextInFile(unconvertedKeys_, key, text)) file.Write(key, text);
+      };
+      write(settings::FormX, IntToText(x()));
+      write(settings::FormY, IntToText(y()));
+      write(settings::TrayInfo, IntToText(State.TrayInfo));
+      write(settings::TransParency, IntToText(State.TransParency));
+      write(settings::Snap, FlagText(SnapActive()));
+      write(settings::Skin, SkinSettingFromPath(SkinInfo.SkinPath, env_.programFolder));
+      write(settings::AlwaysOnTop, FlagText(AlwaysOnTop()));
+      file.Close();
+    } catch (const std::exception& error) {
+      ShowException(error);  // the program still ends
+    }
   }
   ClearSkin();
   delete periodicDefragTimer_;

@@ -70,7 +70,8 @@ class TMainForm : public QWidget {
   // Shows the window as the message loop's start does (the tray icon first).
   void ShowAtStart();
   ShortCut HotKey(int id) const { return hotKeys_[static_cast<std::size_t>(id - 1)]; }
-  // True when start-up stopped at a settings value it could not convert.
+  // True when start-up stopped at an error (a value that could not be
+  // converted costs only its own key and stops nothing).
   bool StartupFailed() const { return startupFailed_; }
 
   // --- handlers ---
@@ -183,6 +184,10 @@ class TMainForm : public QWidget {
   QTimer* defragGuardTimer_ = nullptr;
   ShortCut hotKeys_[4] = {0, 0, 0, 0};
   bool startupFailed_ = false;
+  // Settings keys whose text was no value of their kind (see FormDestroy).
+  std::vector<std::string> unconvertedKeys_;
+  // The settings file exists but could not be read: the shutdown leaves it alone.
+  bool settingsUnreadable_ = false;
 };
 
 }  // namespace kesto

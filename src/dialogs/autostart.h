@@ -15,8 +15,11 @@ class TAutostart {
   explicit TAutostart(std::string entryPath = DefaultEntryPath()) : path_(std::move(entryPath)) {}
 
   const std::string& EntryPath() const { return path_; }
-  // True when the entry exists: the session starts a gadget then.
-  bool Enabled() const;
+  // True when the entry makes the session start `programPath`: it exists, is
+  // not hidden or switched off, and its Exec names that program (the same
+  // file, through links). An entry for another copy of the program, or one
+  // whose Exec is no path, does not start this one.
+  bool Enabled(const std::string& programPath) const;
   // Writes the entry (creating its folder) so that the session starts
   // `programPath`. Throws EWriteError ("<file> に書き込めません").
   void Enable(const std::string& programPath) const;
@@ -28,6 +31,9 @@ class TAutostart {
   // the path reach the program unchanged.
   static std::string EntryText(const std::string& programPath);
   static std::string ExecValue(const std::string& programPath);
+  // The program an Exec value starts: its first argument with the string and
+  // quoting rules undone; empty when the value is malformed (an open quote).
+  static std::string ProgramOfExec(const std::string& execValue);
 
  private:
   std::string path_;

@@ -102,7 +102,7 @@ void TSetForm::ReadSettings() {
   EdtPort->setText(QText(read.Text(settings::MailPort)));
   EdtCheckTime->SetPosition(read.Int(settings::MailCheckTime));
   NumSCB->SetColor(host_.NumColor());
-  ChkAutoStart->setChecked(autostart_.Enabled());
+  ChkAutoStart->setChecked(autostart_.Enabled(QCoreApplication::applicationFilePath().toStdString()));
 
   if (!read.FirstError().empty())
     host_.Messages().Show(read.FirstError(), kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
@@ -194,9 +194,10 @@ void TSetForm::WriteSettings() {
 // disk, so an entry the user has edited by hand survives an OK.
 void TSetForm::WriteAutostart() {
   const bool wanted = ChkAutoStart->isChecked();
-  if (wanted == autostart_.Enabled()) return;
+  const std::string program = QCoreApplication::applicationFilePath().toStdString();
+  if (wanted == autostart_.Enabled(program)) return;
   if (wanted)
-    autostart_.Enable(QCoreApplication::applicationFilePath().toStdString());
+    autostart_.Enable(program);
   else
     autostart_.Disable();
 }

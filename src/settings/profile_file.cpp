@@ -14,20 +14,26 @@
 namespace kesto {
 namespace {
 
-// The file's bytes; empty when it is missing or cannot be read (a folder, say).
-std::string ReadWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string text;
+// The file's bytes into `text`. A missing file is an empty one; false when
+// the file is there but cannot be read whole (no permission, a folder or a
+// FIFO in its place, an I/O error), which the caller must not take for empty.
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  // No waiting for a writer when a FIFO stands under the name.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   char chunk[65536];
-  for (;;) {
+  while (ok) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
     if (n <= 0) break;
     text.append(chunk, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return text;
+  if (!ok) text.clear();
+  return ok;
 }
 
 // The section name of a header line ("[name]", blanks allowed around it), or
@@ -128,8 +134,10 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
   std::string target = path;
   if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved) != nullptr) target = resolved;
 
-  mode_t mode = 0644;
-  if (struct stat st{}; ::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  // The file holds the mail password: only its owner reads it. An existing
+  // file keeps a stricter mode (read-only, say) but loses any wider one.
+  mode_t mode = 0600;
+  if (struct stat st{}; ::stat(target.c_str(), &st) == 0) mode = st.st_mode & 0600;
 
   const std::string temp = target + ".tmp";
   const int fd = LockTemporaryFile(temp);
@@ -152,9 +160,12 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
 }  // namespace
 
 EWriteError::EWriteError(const std::string& fileName) : std::runtime_error(fileName + " に書き込めません") {}
+// "The file <name> cannot be read"
+EReadError::EReadError(const std::string& fileName) : std::runtime_error("ファイル " + fileName + " は読めません") {}
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
-  const std::string text = ReadWholeFile(path_);
+  std::string text;
+  readable_ = ReadWholeFile(path_, text);
   std::size_t start = 0;
   while (start < text.size()) {
     const auto nl = text.find('\n', start);
@@ -253,6 +264,8 @@ std::string ProfileFile::Text() const {
 
 void ProfileFile::Close() {
   if (!dirty_) return;
+  // What could not be read would be lost if replaced by what we have.
+  if (!readable_) throw EWriteError(path_);
   if (!ReplaceFileAtomically(path_, Text())) throw EWriteError(path_);
   dirty_ = false;
 }

@@ -25,6 +25,13 @@ class EWriteError : public std::runtime_error {
   explicit EWriteError(const std::string& fileName);
 };
 
+// Raised for a file that is there but cannot be read; the message is
+// "ファイル <file> は読めません" (the file <file> cannot be read).
+class EReadError : public std::runtime_error {
+ public:
+  explicit EReadError(const std::string& fileName);
+};
+
 class ProfileFile {
  public:
   static constexpr std::size_t kMaxValueLength = 2047;
@@ -35,12 +42,15 @@ class ProfileFile {
   ProfileFile& operator=(const ProfileFile&) = delete;
 
   const std::string& Path() const { return path_; }
+  // False when the file exists but could not be read: the reads give the
+  // defaults then, and Close() refuses to replace the file.
+  bool Readable() const { return readable_; }
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
   // Writes the gathered changes to disk (nothing when there are none).
-  // Throws EWriteError when the file cannot be replaced.
+  // Throws EWriteError when the file cannot be replaced, or could not be read.
   void Close();
 
   // The whole text as it would be written now (for tests and diagnostics).
@@ -63,6 +73,7 @@ class ProfileFile {
 
   std::string path_;
   std::vector<Line> lines_;
+  bool readable_ = true;
   bool dirty_ = false;
 };
 

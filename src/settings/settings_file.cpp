@@ -1,6 +1,9 @@
 #include "settings/settings_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,10 +29,23 @@ std::string UserConfigFolder() {
   return "/tmp";
 }
 
+void MakePrivateFolders(const std::string& folder) {
+  std::string path;
+  std::size_t start = 0;
+  while (start <= folder.size()) {
+    const auto slash = folder.find('/', start);
+    path = folder.substr(0, slash);
+    start = slash == std::string::npos ? folder.size() + 1 : slash + 1;
+    if (path.empty() || path == "." || path == "..") continue;
+    // The umask may only take bits away; chmod makes a new folder exactly 0700.
+    if (::mkdir(path.c_str(), 0700) == 0) ::chmod(path.c_str(), 0700);
+  }
+}
+
 void SettingsFile::Close() {
-  // When the settings live in the config folder, it may not exist yet.
-  std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(file_.Path()).parent_path(), ignored);
+  // When the settings live in the config folder, it may not exist yet; a
+  // failure shows when the file is written.
+  MakePrivateFolders(std::filesystem::path(file_.Path()).parent_path().string());
   file_.Close();
 }
 

@@ -17,11 +17,17 @@ std::string SettingsPathFor(const std::string& programPath);
 // path, else ~/.config (/tmp without a home).
 std::string UserConfigFolder();
 
+// Creates `folder` and any missing folder above it with mode 0700 (the XDG
+// rule for folders made to hold a file); existing folders stay as they are.
+void MakePrivateFolders(const std::string& folder);
+
 // One opening of the settings file, reading and writing keys of its one section.
 class SettingsFile {
  public:
   explicit SettingsFile(const std::string& path) : file_(path) {}
 
+  // False when the file exists but cannot be read (see ProfileFile).
+  bool Readable() const { return file_.Readable(); }
   std::string Read(const settings::Key& key) const {
     return file_.ReadString(settings::kSection, key.name, key.defaultText);
   }

@@ -2,18 +2,57 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 namespace kesto {
 namespace {
-std::string DefaultLockPath() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/')
-    return std::string(runtime) + "/ABEDX_Mutex.lock";
-  return "/tmp/ABEDX_Mutex-" + std::to_string(::getuid()) + ".lock";
+
+constexpr const char* kLockName = "/ABEDX_Mutex.lock";
+
+// An absolute path from the environment, or empty.
+std::string AbsoluteVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value == '/' ? std::string(value) : std::string();
 }
+
+// Creates the folders of `folder` that are missing, each with mode 0700.
+void MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) == 0) ::chmod(part.c_str(), 0700);  // past the umask
+    if (slash == std::string::npos) return;
+  }
+}
+
 }  // namespace
+
+bool SingleInstance::MakeFolderPrivate(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;  // missing, no folder, or a link
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+  // Checked and narrowed through the one open folder, so a swap of the name
+  // in between changes nothing.
+  if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0700) == 0;
+  ::close(fd);
+  return ok;
+}
+
+std::string SingleInstance::DefaultLockPath() {
+  if (const std::string runtime = AbsoluteVariable("XDG_RUNTIME_DIR"); !runtime.empty()) return runtime + kLockName;
+  std::string cache = AbsoluteVariable("XDG_CACHE_HOME");
+  if (cache.empty()) {
+    const std::string home = AbsoluteVariable("HOME");
+    if (home.empty()) return {};
+    cache = home + "/.cache";
+  }
+  const std::string folder = cache + "/kestomon";
+  MakeFolders(folder);
+  return MakeFolderPrivate(folder) ? folder + kLockName : std::string();
+}
 
 SingleInstance::SingleInstance() : path_(DefaultLockPath()) {}
 SingleInstance::SingleInstance(std::string lockPath) : path_(std::move(lockPath)) {}
@@ -21,8 +60,10 @@ SingleInstance::~SingleInstance() { Release(); }
 
 bool SingleInstance::Acquire() {
   if (fd_ >= 0) return true;
-  const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return true;  // no place for a lock: better two gadgets than none
+  if (path_.empty()) return true;  // no place for a lock: better two gadgets than none
+  // A link under the lock's name is not followed.
+  const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return true;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return false;

@@ -7,7 +7,8 @@ namespace kesto {
 
 class SingleInstance {
  public:
-  // The lock file lives in $XDG_RUNTIME_DIR (else /tmp, with the user id in its name).
+  // The lock file lives in $XDG_RUNTIME_DIR, else in a private folder of the
+  // user's (see DefaultLockPath).
   SingleInstance();
   explicit SingleInstance(std::string lockPath);
   ~SingleInstance();
@@ -19,6 +20,18 @@ class SingleInstance {
   void Release();
 
   const std::string& LockPath() const { return path_; }
+
+  // $XDG_RUNTIME_DIR/ABEDX_Mutex.lock when that is an absolute path; else
+  // the same name in $XDG_CACHE_HOME/kestomon (~/.cache/kestomon), a folder
+  // made 0700 and used only when it is a real folder (no link) of this user
+  // that nobody else may enter. Not a fixed name in the shared /tmp, which
+  // another user could take first or plant a link under. Empty when no
+  // such folder can be had (the gadget then starts without a lock).
+  static std::string DefaultLockPath();
+
+  // True when `folder` is a folder (not a link to one) owned by this user;
+  // a wider mode than 0700 is narrowed to it.
+  static bool MakeFolderPrivate(const std::string& folder);
 
  private:
   std::string path_;

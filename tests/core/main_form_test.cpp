@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 
 #include "main_form_fixture.h"
 #include "settings/profile_file.h"
@@ -12,6 +14,7 @@ namespace {
 using test::MainFormFixture;
 
 using StartUp = MainFormFixture;
+using Shutdown = MainFormFixture;
 
 TEST_F(StartUp, EmptySettingsFileGivesTheDefaults) {
   Settings("");
@@ -96,18 +99,128 @@ TEST_F(StartUp, HandEditedOutOfRangeValuesAreSafe) {
   EXPECT_TRUE(form->Menu().transparency[0]->isChecked());
 }
 
-TEST_F(StartUp, NonIntegerValueShowsTheErrorAndSkipsTheRest) {
+TEST_F(StartUp, NonIntegerValueShowsTheErrorAndCostsOnlyItsKey) {
   Settings("RefreshInterval=fast\nFormX=300\nTrayInfo=4\n");
   Start();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "'fast' は有効な整数値ではありません");
   EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
-  EXPECT_TRUE(form->StartupFailed());
-  EXPECT_EQ(form->pos(), QPoint(0, 0)) << "keys after the bad one are not applied";
-  EXPECT_EQ(form->State.TrayInfo, 0);
+  EXPECT_FALSE(form->StartupFailed());
+  EXPECT_EQ(form->SystemProbe().RefreshInterval(), 2000) << "the bad key takes its default";
+  EXPECT_EQ(form->pos(), QPoint(300, 100)) << "keys after the bad one are applied";
+  EXPECT_EQ(form->State.TrayInfo, 4);
   // The window still appears.
   form->show();
   EXPECT_TRUE(form->isVisible());
+}
+
+// One key of each kind the start-up converts holds a text that is no value:
+// that key takes its default, every other key is applied, the error is shown
+// once, and the shutdown writes back what was read with the bad text untouched.
+TEST_F(StartUp, OneBadKeyLosesNothingElse) {
+  const std::string good = "FormX=300\nFormY=40\nTrayInfo=4\nTransParency=20\nMailCheckTime=3\nNumColor=clRed\n";
+  struct Case {
+    const char* badLine;  // as the user wrote it, odd spacing and all
+    const char* message;
+  } cases[] = {
+      {"RefreshInterval = fast ", "'fast' は有効な整数値ではありません"},
+      {"NumColor=reddish", "'reddish' は有効な整数値ではありません"},
+      {"AutoTime=half", "'half' は有効な整数値ではありません"},
+      {"FormX= left", "'left' は有効な整数値ではありません"},
+      {"TrayInfo=\"four\"", "'four' は有効な整数値ではありません"},
+      {"TransParency=20%", "'20%' は有効な整数値ではありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.badLine);
+    // The bad line comes first, so the good keys with the same name do not count.
+    const std::string before = "[Kestomon]\n" + std::string(c.badLine) + "\n" + good;
+    dir.Write("kestomon.ini", before);
+    boxes.shown.clear();
+    Start();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, c.message);
+    const bool badX = std::string(c.badLine).starts_with("FormX");
+    const bool badTray = std::string(c.badLine).starts_with("TrayInfo");
+    const bool badTrans = std::string(c.badLine).starts_with("TransParency");
+    EXPECT_EQ(form->pos(), QPoint(badX ? 100 : 300, 40));
+    EXPECT_EQ(form->State.TrayInfo, badTray ? 0 : 4);
+    EXPECT_EQ(form->State.TransParency, badTrans ? 0 : 20);
+    EXPECT_EQ(form->State.MailInterval, 180);
+    Stop();
+    const std::string after = dir.Read("kestomon.ini");
+    EXPECT_NE(after.find("\n" + std::string(c.badLine) + "\n"), std::string::npos) << "the bad text was replaced:\n"
+                                                                                   << after;
+    const ProfileFile file(SettingsPath());
+    EXPECT_EQ(file.ReadString("Kestomon", "FormX", ""), badX ? "left" : "300");
+    EXPECT_EQ(file.ReadString("Kestomon", "FormY", ""), "40");
+    EXPECT_EQ(file.ReadString("Kestomon", "TrayInfo", ""), badTray ? "four" : "4");
+    EXPECT_EQ(file.ReadString("Kestomon", "TransParency", ""), badTrans ? "20%" : "20");
+  }
+}
+
+TEST_F(StartUp, SeveralBadValuesShowTheFirstOnceAndAllFallBack) {
+  Settings("RefreshInterval=fast\nFormX=left\nFormY=40\n");
+  Start();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "'fast' は有効な整数値ではありません");
+  EXPECT_EQ(form->SystemProbe().RefreshInterval(), 2000);
+  EXPECT_EQ(form->pos(), QPoint(100, 40));
+  Stop();
+  EXPECT_NE(dir.Read("kestomon.ini").find("\nFormX=left\n"), std::string::npos);
+}
+
+TEST_F(Shutdown, ABadValueTheUserChangedIsWritten) {
+  Settings("FormX=left\nTrayInfo=four\n");
+  Start();
+  form->move(250, 60);
+  form->Menu().tray[7]->trigger();  // "スワップ率"
+  Stop();
+  const ProfileFile file(SettingsPath());
+  EXPECT_EQ(file.ReadString("Kestomon", "FormX", ""), "250");
+  EXPECT_EQ(file.ReadString("Kestomon", "TrayInfo", ""), "6");
+}
+
+// A settings file that is there but cannot be read is said so, and the
+// shutdown leaves it as it is rather than replacing it with the defaults.
+TEST_F(StartUp, UnreadableSettingsAreShownAndNotOverwritten) {
+  struct Case {
+    const char* name;
+    bool failsForRoot;  // root reads a file of mode 000 all the same
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a folder in its place", true, [](const std::string& path) { std::filesystem::create_directory(path); }},
+      {"mode 000", false,
+       [this](const std::string& path) {
+         dir.Write("kestomon.ini", "[Kestomon]\nFormX=300\nMailPass=secret\n");
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.failsForRoot && ::geteuid() == 0) {
+      std::cout << "row \"" << c.name << "\" left out: root reads a file of mode 000\n";
+      continue;
+    }
+    std::filesystem::remove_all(SettingsPath());
+    c.make(SettingsPath());
+    const auto before = std::filesystem::status(SettingsPath());
+    boxes.shown.clear();
+    Start();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "ファイル " + SettingsPath() + " は読めません");
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(form->pos(), QPoint(100, 100)) << "the defaults stand in";
+    form->move(5, 5);
+    Stop();
+    EXPECT_EQ(boxes.shown.size(), 1u) << "the shutdown said more";
+    const auto after = std::filesystem::status(SettingsPath());
+    EXPECT_EQ(after.type(), before.type());
+    EXPECT_EQ(after.permissions(), before.permissions());
+    std::filesystem::permissions(SettingsPath(), std::filesystem::perms::owner_all);
+    if (after.type() == std::filesystem::file_type::regular) {
+      EXPECT_EQ(dir.Read("kestomon.ini"), "[Kestomon]\nFormX=300\nMailPass=secret\n");
+    }
+  }
 }
 
 TEST_F(StartUp, OrderOfTheSteps) {
@@ -160,8 +273,6 @@ TEST_F(StartUp, SavedNetworkDeviceIsNotChosenAgain) {
   Start();
   EXPECT_EQ(form->Network().NetworkDevice, 3);
 }
-
-using Shutdown = MainFormFixture;
 
 TEST_F(Shutdown, WritesTheWindowKeysInOrder) {
   Start();

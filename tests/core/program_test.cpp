@@ -2,12 +2,16 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "program_copy.h"
@@ -48,6 +52,43 @@ TEST_F(ProgramFixture, TerminationSignalsSaveTheSettings) {
     EXPECT_EQ(settings.ReadString("Kestomon", "FormX", "missing"), "100") << "signal " << signal;
     EXPECT_EQ(settings.ReadString("Kestomon", "AlwaysOnTop", "missing"), "1") << "signal " << signal;
   }
+}
+
+// True when the process `pid` waits for a file lock (a "->" line of /proc/locks).
+bool WaitsForAFileLock(qint64 pid) {
+  std::ifstream locks("/proc/locks");
+  const std::string waiter = " " + std::to_string(pid) + " ";
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("->") != std::string::npos && line.find(waiter) != std::string::npos) return true;
+  return false;
+}
+
+// The next gadget may start only once this one has saved its settings: the
+// shutdown's write is held up here (its writers take turns through a lock on
+// the temporary file, which the test holds), and meanwhile the single-instance
+// lock must still be taken.
+TEST_F(ProgramFixture, TheInstanceLockOutlivesTheSettingsWrite) {
+  auto process = Launch();
+  ASSERT_TRUE(HoldsLock(*process));
+  const int turn = ::open(dir.File("kestomon.ini.tmp").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(turn, 0);
+  ASSERT_EQ(::flock(turn, LOCK_EX), 0);
+  ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!WaitsForAFileLock(process->processId()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(2ms);
+  ASSERT_TRUE(WaitsForAFileLock(process->processId())) << "the shutdown write never came";
+
+  const int lock = ::open(runtime.File("ABEDX_Mutex.lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  EXPECT_NE(::flock(lock, LOCK_EX | LOCK_NB), 0) << "released before the settings were saved";
+  ::close(lock);
+
+  ::close(turn);  // the write goes on
+  ASSERT_TRUE(process->waitForFinished(20000));
+  EXPECT_EQ(process->exitCode(), 0);
+  const ProfileFile settings(dir.File("kestomon.ini"));
+  EXPECT_EQ(settings.ReadString("Kestomon", "FormX", "missing"), "100");
 }
 
 TEST_F(ProgramFixture, KilledInstanceDoesNotBlockTheNextStart) {

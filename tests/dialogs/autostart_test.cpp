@@ -74,7 +74,7 @@ TEST_F(AutostartBox, OkWritesTheEntryAndTheNextOpeningShowsIt) {
 }
 
 TEST_F(AutostartBox, OkWithTheBoxClearedRemovesTheEntry) {
-  TAutostart(entry).Enable("/usr/bin/kestomon");
+  TAutostart(entry).Enable(QCoreApplication::applicationFilePath().toStdString());
   auto form = Open();
   EXPECT_TRUE(form->ChkAutoStart->isChecked());
   form->ChkAutoStart->setChecked(false);
@@ -90,10 +90,22 @@ TEST_F(AutostartBox, CancelAndAnUnchangedBoxLeaveTheEntryAlone) {
   EXPECT_FALSE(EntryExists()) << "Cancel changes nothing";
 
   // An entry the user edited by hand is kept as it is when the box stays on.
-  dir.Write("config/autostart/kestomon.desktop", "[Desktop Entry]\nExec=kestomon -display :1\n");
+  const std::string edited =
+      "[Desktop Entry]\nExec=" + QCoreApplication::applicationFilePath().toStdString() + " -display :1\n";
+  dir.Write("config/autostart/kestomon.desktop", edited);
   auto again = Open();
+  EXPECT_TRUE(again->ChkAutoStart->isChecked());
   again->Button1Click();
-  EXPECT_EQ(test::ReadFile(entry), "[Desktop Entry]\nExec=kestomon -display :1\n");
+  EXPECT_EQ(test::ReadFile(entry), edited);
+}
+
+TEST_F(AutostartBox, AnEntryForAnotherProgramShowsOffAndOkPutsThisOneInIt) {
+  dir.Write("config/autostart/kestomon.desktop", "[Desktop Entry]\nExec=/old/place/kestomon\n");
+  auto form = Open();
+  EXPECT_FALSE(form->ChkAutoStart->isChecked()) << "the session would start another program";
+  form->ChkAutoStart->setChecked(true);
+  form->Button1Click();
+  EXPECT_TRUE(TAutostart(entry).Enabled(QCoreApplication::applicationFilePath().toStdString()));
 }
 
 TEST_F(AutostartBox, AFolderThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
@@ -123,6 +135,58 @@ TEST(AutostartEntry, ExecQuotesEveryPathSoItReachesTheProgramUnchanged) {
       {"backslash", R"(/tmp/a\b/kestomon)", R"("/tmp/a\\\\b/kestomon")"},
   };
   for (const Row& row : rows) EXPECT_EQ(TAutostart::ExecValue(row.path), row.exec) << row.name;
+}
+
+// Every path the entry is written for reads back as the same program, and
+// as no other; real files, so that the comparison through links is used.
+TEST(AutostartEntry, TheEntryStartsExactlyThisProgram) {
+  const char* names[] = {
+      "plain/kestomon", "my apps/kestomon", "100%/kestomon", "a\"b/kestomon", "$HOME/kestomon",
+      "`id`/kestomon",  "a\\b/kestomon",    "%f/kestomon",   "it's/kestomon",
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string program = dir.Write(name, "");
+    const std::string other = dir.Write("other/kestomon", "");
+    const TAutostart autostart(dir.File("autostart/kestomon.desktop"));
+    autostart.Enable(program);
+    EXPECT_EQ(TAutostart::ProgramOfExec(TAutostart::ExecValue(program)), program);
+    EXPECT_TRUE(autostart.Enabled(program));
+    EXPECT_FALSE(autostart.Enabled(other));
+    std::filesystem::create_symlink(program, dir.File("link"));
+    EXPECT_TRUE(autostart.Enabled(dir.File("link"))) << "the same file under another name";
+  }
+}
+
+TEST(AutostartEntry, OnlyAnEntryThatReallyStartsTheProgramCountsAsOn) {
+  struct Row {
+    const char* name;
+    const char* entry;
+    bool on;
+  } const rows[] = {
+      {"quoted, with arguments", "[Desktop Entry]\nExec=\"/opt/k/kestomon\" -display :1\n", true},
+      {"unquoted", "[Desktop Entry]\nExec=/opt/k/kestomon\n", true},
+      {"blanks around '=' and CR LF", "[Desktop Entry]\r\nExec = /opt/k/kestomon\r\n", true},
+      {"another program", "[Desktop Entry]\nExec=/opt/k/kestomon-old\n", false},
+      {"our path as an argument", "[Desktop Entry]\nExec=/bin/sh /opt/k/kestomon\n", false},
+      {"a bare name", "[Desktop Entry]\nExec=kestomon\n", false},
+      {"an open quote", "[Desktop Entry]\nExec=\"/opt/k/kestomon\n", false},
+      {"no Exec", "[Desktop Entry]\nName=Kestomon\n", false},
+      {"Exec of another group", "[Desktop Action x]\nExec=/opt/k/kestomon\n", false},
+      {"hidden", "[Desktop Entry]\nExec=/opt/k/kestomon\nHidden=true\n", false},
+      {"switched off", "[Desktop Entry]\nExec=/opt/k/kestomon\nX-GNOME-Autostart-enabled=false\n", false},
+  };
+  TempDir dir;
+  const TAutostart autostart(dir.File("kestomon.desktop"));
+  EXPECT_FALSE(autostart.Enabled("/opt/k/kestomon")) << "no entry";
+  for (const Row& row : rows) {
+    dir.Write("kestomon.desktop", row.entry);
+    EXPECT_EQ(autostart.Enabled("/opt/k/kestomon"), row.on) << row.name;
+  }
+  std::filesystem::remove(dir.File("kestomon.desktop"));
+  std::filesystem::create_directory(dir.File("kestomon.desktop"));
+  EXPECT_FALSE(autostart.Enabled("/opt/k/kestomon")) << "a folder in the entry's place";
 }
 
 TEST(AutostartEntry, TheDefaultPlaceFollowsXdgConfigHome) {
