@@ -1,5 +1,9 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "text/integer_text.h"
 
 namespace kesto::cli {
@@ -59,6 +63,51 @@ bool IsJobOption(const std::string& name) {
          name == "--check-mail" || name == "--check-skin" || name == "--render-skin";
 }
 
+// The options Qt's application objects and its X11 platform take from the
+// command line, with "-" or "--". They are told apart here, before any
+// application object exists: an argument that is neither ours nor Qt's is a
+// usage error also where no display is there for Qt to start on.
+constexpr std::string_view kQtFlags[] = {"-reverse", "-widgetcount", "-testability", "-nograb", "-dograb", "-sync"};
+constexpr std::string_view kQtOptionsWithValue[] = {"-platform",
+                                                    "-platformpluginpath",
+                                                    "-platformtheme",
+                                                    "-plugin",
+                                                    "-qwindowgeometry",
+                                                    "-geometry",
+                                                    "-qwindowtitle",
+                                                    "-title",
+                                                    "-qwindowicon",
+                                                    "-icon",
+                                                    "-session",
+                                                    "-style",
+                                                    "-stylesheet",
+                                                    "-display",
+                                                    "-name"};
+
+bool In(const auto& names, std::string_view name) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// The first argument Qt would not take, if any.
+std::optional<std::string> FirstNotForQt(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    std::string name = arg.rfind("--", 0) == 0 ? arg.substr(1) : arg;
+    const auto equals = name.find('=');
+    const bool inlineValue = equals != std::string::npos;
+    if (inlineValue) name.resize(equals);
+    if (In(kQtFlags, name) && !inlineValue) continue;
+    if (name == "-qmljsdebugger" && inlineValue) continue;
+    if ((name == "-style" || name == "-stylesheet") && inlineValue) continue;
+    if (In(kQtOptionsWithValue, name) && !inlineValue && i + 1 < arguments.size()) {
+      ++i;  // its value
+      continue;
+    }
+    return arg;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<HostPort> SplitHostPort(const std::string& text) {
@@ -104,7 +153,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (IsJobOption(name)) anyJob = true;
   }
   if (!anyJob) {
-    // The gadget: everything goes to Qt, which says what it did not take.
+    // The gadget: Qt's own options go to Qt.
+    if (const auto unknown = FirstNotForQt(arguments)) return Fail("unknown argument '" + *unknown + "'");
     line.rest = arguments;
     return line;
   }

@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "cli/mail_account.h"
 #include "cli/skin_check.h"
@@ -23,6 +28,22 @@ void QuietQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
   if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// The skin file as the jobs read it: its absolute path with every link
+// resolved, so that its pictures are found beside the real file whatever the
+// current folder and however the path is written ("skin.xml", "../x/skin.xml",
+// a link to the skin). Nothing when it is not a file that can be read: the
+// loader would see an empty skin and the jobs would pass it.
+std::optional<std::string> ReadableSkinFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(path, error);
+  // Only a plain file is opened: a FIFO would not open without a writer.
+  if (error || !std::filesystem::is_regular_file(real, error)) return std::nullopt;
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  ::close(fd);
+  return real.string();
+}
+
 int CheckMail(std::ostream& out, std::ostream& err) {
   const std::string settingsPath = SettingsPathFor(ProgramPath());
   const MailAccount account = ReadMailAccount(settingsPath);
@@ -35,10 +56,10 @@ int CheckMail(std::ostream& out, std::ostream& err) {
   return RunMailDiagnostic(account.host, account.port, account.user, account.pass, out);
 }
 
-int RenderSkinFile(const CommandLine& line, const TSkinValues& values, std::ostream& err) {
+int RenderSkinFile(const CommandLine& line, const std::string& skinFile, const TSkinValues& values, std::ostream& err) {
   RenderResult result;
   try {
-    result = RenderSkin(line.skinPath, values, line.steps);
+    result = RenderSkin(skinFile, values, line.steps);
   } catch (const std::exception& error) {
     err << line.skinPath << ": " << error.what() << "\n";
     return kExitFailed;
@@ -57,15 +78,20 @@ int RenderSkinFile(const CommandLine& line, const TSkinValues& values, std::ostr
 }  // namespace
 
 int RunJob(const CommandLine& line, int& argc, char** argv, std::ostream& out, std::ostream& err) {
+  // The application objects get the program's name only: a job's own
+  // arguments (a skin named "-platform") are not Qt's to read.
+  char programName[] = "kestomon";
+  char* appArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
+  int appArgc = 1;
   switch (line.mode) {
     case Mode::Help: out << HelpText(); return kExitOk;
     case Mode::Version: out << kVersionText << "\n"; return kExitOk;
     case Mode::Sntp: {
-      QCoreApplication app(argc, argv);
+      QCoreApplication app(appArgc, appArgv);
       return RunSntpDiagnostic(line.host, line.port, out);
     }
     case Mode::CheckMail: {
-      QCoreApplication app(argc, argv);
+      QCoreApplication app(appArgc, appArgv);
       return CheckMail(out, err);
     }
     case Mode::CheckSkin:
@@ -79,10 +105,20 @@ int RunJob(const CommandLine& line, int& argc, char** argv, std::ostream& out, s
       }
       // Skins are read and drawn without a desktop, so the jobs run from a
       // console, a build script or a package check alike.
+      const std::optional<std::string> skinFile = ReadableSkinFile(line.skinPath);
+      if (!skinFile) {
+        // "File ... cannot be opened": as a problem of the check, or why no picture was written.
+        if (line.mode == Mode::CheckSkin)
+          out << line.skinPath << ": ファイル " << line.skinPath << " は開けません\n";
+        else
+          err << "kestomon: ファイル " << line.skinPath << " は開けません\n";
+        return kExitFailed;
+      }
       qputenv("QT_QPA_PLATFORM", "offscreen");
       qInstallMessageHandler(QuietQtWarnings);
-      QApplication app(argc, argv);
-      return line.mode == Mode::CheckSkin ? PrintSkinCheck(line.skinPath, out) : RenderSkinFile(line, values, err);
+      QApplication app(appArgc, appArgv);
+      return line.mode == Mode::CheckSkin ? PrintSkinCheck(line.skinPath, *skinFile, out)
+                                          : RenderSkinFile(line, *skinFile, values, err);
     }
     case Mode::Error: err << "kestomon: " << line.error << "\n" << UsageHint() << "\n"; return kExitUsage;
     case Mode::Gadget: break;

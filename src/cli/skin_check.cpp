@@ -324,8 +324,8 @@ std::vector<SkinProblem> CheckSkin(const std::string& path) {
   return problems;
 }
 
-int PrintSkinCheck(const std::string& path, std::ostream& out) {
-  const std::vector<SkinProblem> problems = CheckSkin(path);
+int PrintSkinCheck(const std::string& path, const std::string& realPath, std::ostream& out) {
+  const std::vector<SkinProblem> problems = CheckSkin(realPath);
   for (const SkinProblem& problem : problems) {
     out << path << ':';
     if (problem.line > 0) out << problem.line << ':';

@@ -19,7 +19,8 @@ struct SkinProblem {
 std::vector<SkinProblem> CheckSkin(const std::string& path);
 
 // Prints each problem as "FILE:LINE: message" (or "FILE: message") and
-// returns the exit code: 0 for a clean skin, 1 otherwise.
-int PrintSkinCheck(const std::string& path, std::ostream& out);
+// returns the exit code: 0 for a clean skin, 1 otherwise. The skin at
+// `realPath` is checked; FILE is `path`, as the user wrote it.
+int PrintSkinCheck(const std::string& path, const std::string& realPath, std::ostream& out);
 
 }  // namespace kesto::cli

@@ -87,6 +87,7 @@ int main(int argc, char* argv[]) {
   // Every other service is the platform's own, chosen by the window.
 
   auto form = std::make_unique<kesto::TMainForm>(std::move(environment));
+  messageBoxes.SetGadget(form.get());
   form->ShowAtStart();
   kesto::UnusedPageRelease pageRelease([] { kesto::ReleaseUnusedPages(); }, StartSettles(), kWindowSettles);
   pageRelease.Start();

@@ -97,7 +97,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   probe_->SetSmartRefresh(false);
   probe_->SetRefreshTime(0);  // never measures the refresh's duration
   probe_->OnRefreshed = [this](TSystemProbe&) { SystemProbeRefreshed(); };
-  probe_->OnTimerError = [this](const std::exception& error) { ShowException(error); };
+  probe_->OnTimerError = [this](const std::exception& error) { ShowException(kProbePart, error); };
 
   maxMem_ = std::make_unique<TjsMaxMem>(std::move(env_.optimiserMachine), std::move(env_.blockAllocator));
   maxMem_->OnBeforeDefrag = [this](TjsMaxMem&) { MaxMemBeforeDefrag(); };
@@ -144,7 +144,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   try {
     probe_->Loaded();
   } catch (const std::exception& error) {
-    ShowException(error);
+    ShowException(kProbePart, error);  // the timer's next failures are the same one
   }
 
   try {
@@ -164,6 +164,11 @@ void TMainForm::ShowException(const std::exception& error) {
     env_.messageBoxes->Show(error.what(), "Kestomon", MsgButtons::Ok, MsgIcon::Error);
   else
     std::fprintf(stderr, "kestomon: %s\n", error.what());
+}
+
+void TMainForm::ShowException(const char* part, const std::exception& error) {
+  // Recorded before the box opens: the probe's timer runs on under it.
+  if (failures_.IsNews(part, error.what())) ShowException(error);
 }
 
 bool TMainForm::MailReady() const {

@@ -17,6 +17,7 @@
 
 #include "core/app_state.h"
 #include "core/main_form_environment.h"
+#include "core/repeated_failure.h"
 #include "core/tray_menu.h"
 #include "desktop/cool_tray_icon.h"
 #include "desktop/hook_hot_key.h"
@@ -108,6 +109,9 @@ class TMainForm : public QWidget {
 
   // Shows an error the way the application's default handler does.
   void ShowException(const std::exception& error);
+  // The same for a part that runs again and again (the probe's timer): the
+  // same error is shown once until the part has worked in between.
+  void ShowException(const char* part, const std::exception& error);
 
   // Runs the memory optimiser; replaceable so tests can count the runs.
   std::function<void(std::int64_t megabytes)> RunDefrag;
@@ -188,6 +192,8 @@ class TMainForm : public QWidget {
   std::vector<std::string> unconvertedKeys_;
   // The settings file exists but could not be read: the shutdown leaves it alone.
   bool settingsUnreadable_ = false;
+  RepeatedFailure failures_;  // of the probe and the refresh steps
+  static constexpr const char* kProbePart = "SystemProbe";
 };
 
 }  // namespace kesto

@@ -11,16 +11,21 @@ constexpr int kDefragGuardMs = 60000;
 }  // namespace
 
 // A step that fails must not end the cycle: the probe's timer has to be
-// started again at its end, or the gadget would stop measuring for good.
+// started again at its end, or the gadget would stop measuring for good. A
+// step that fails the same way every cycle is written once, not every second.
 void TMainForm::RunCycleStep(const char* step, const std::function<void()>& work) {
   try {
     work();
+    failures_.Worked(step);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "kestomon: refresh step %s failed: %s\n", step, error.what());
+    if (failures_.IsNews(step, error.what()))
+      std::fprintf(stderr, "kestomon: refresh step %s failed: %s\n", step, error.what());
   }
 }
 
 void TMainForm::SystemProbeRefreshed() {
+  // The probe measured: its next failure is news again.
+  failures_.Worked(kProbePart);
   probe_->SetAutoRefresh(false);
 
   if (network_.NetSpeedNeeded) RunCycleStep("SampleNetwork", [this] { network_.SampleNetwork(); });

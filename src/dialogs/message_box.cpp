@@ -1,11 +1,31 @@
 #include "dialogs/message_box.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace kesto {
+namespace {
+
+// Whether `window` is shown and kept above the others. The stacking backends
+// switch the flag of the native window; a window not yet made has only the
+// widget's own.
+bool StaysOnTop(const QWidget& window) {
+  if (!window.isVisible()) return false;
+  if (const QWindow* native = window.windowHandle()) return native->flags().testFlag(Qt::WindowStaysOnTopHint);
+  return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+}  // namespace
 
 MsgAnswer QtMessageBoxes::Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) {
-  QMessageBox box;
+  // The open modal dialog, or else the gadget: the window manager keeps a
+  // box above the window it belongs to.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (owner == nullptr && gadget_ != nullptr && gadget_->isVisible()) owner = gadget_;
+  QMessageBox box(owner);
+  // Above the gadget's own stays-on-top layer, not only above its owner.
+  if (gadget_ != nullptr && StaysOnTop(*gadget_)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
   switch (icon) {
@@ -20,7 +40,8 @@ MsgAnswer QtMessageBoxes::Show(const std::string& text, const std::string& capti
   } else {
     box.setStandardButtons(QMessageBox::Ok);
   }
-  return box.exec() == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+  const int result = run ? run(box) : box.exec();
+  return result == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
 }
 
 MsgAnswer ScriptedMessageBoxes::Show(const std::string& text, const std::string& caption, MsgButtons buttons,

@@ -1,9 +1,15 @@
 #pragma once
 // The seam for message boxes: the program asks through MessageBoxes, the
 // desktop shows a QMessageBox, and tests script the answers.
+#include <QPointer>
+#include <QWidget>
+
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
+
+class QMessageBox;
 
 namespace kesto {
 
@@ -17,10 +23,23 @@ class MessageBoxes {
   virtual MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) = 0;
 };
 
-// Real modal message boxes.
+// Real modal message boxes. A box belongs to the dialog that is open (or else
+// to the gadget's window) and stays on top when the gadget does: a box that
+// opened beneath the always-on-top gadget or a modal dialog could be neither
+// seen nor reached, and would block the program.
 class QtMessageBoxes final : public MessageBoxes {
  public:
   MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) override;
+
+  // The gadget's window, once it exists; boxes before that have no owner.
+  void SetGadget(QWidget* window) { gadget_ = window; }
+
+  // Shows the prepared box and returns its result (QMessageBox::exec); tests
+  // look at the box here instead of showing it.
+  std::function<int(QMessageBox& box)> run;
+
+ private:
+  QPointer<QWidget> gadget_;
 };
 
 // Records every box and answers from a script (Ok when the script is empty).

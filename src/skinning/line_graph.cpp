@@ -20,8 +20,8 @@ TLineGraph::TLineGraph(QWidget* parent) : TPictureControl(parent) {
 }
 
 std::int32_t TLineGraph::YOfPercent(std::int32_t percent) const {
-  const long double h = height();
-  const std::int64_t y = std::int64_t(height()) - RoundHalfEven(h / 100.0L * percent);
+  // Height / 100 * percent above the bottom, rounded from the exact ratio.
+  const std::int64_t y = std::int64_t(height()) - RoundRatioHalfEven(ExactInt(height()) * percent, 100);
   return std::int32_t(std::clamp<std::int64_t>(y, -kYLimit, kYLimit));
 }
 

@@ -207,8 +207,9 @@ void TALProgressBar::DrawBar(bool rebuild) {
 std::int64_t TALProgressBar::FilledLength(std::int32_t position) const {
   const std::int64_t length = (Horizontal() ? width() : height()) - (showBorder_ ? 2 : 0);
   if (!(min_ < position && max_ != min_)) return 0;
-  const long double span = std::abs(static_cast<long double>(max_) - min_);
-  return RoundHalfEven((static_cast<long double>(position) - min_) / span * length);
+  // (position - Min) / |Max - Min| * length, rounded from the exact ratio.
+  const std::int64_t span = std::abs(std::int64_t(max_) - min_);
+  return RoundRatioHalfEven(ExactInt(std::int64_t(position) - min_) * length, span);
 }
 
 void TALProgressBar::BuildGradient() {
@@ -261,7 +262,8 @@ std::string TALProgressBar::PosText() const {
   std::int64_t number = position_;
   if (percentage_) {
     // A gauge without a maximum has no share to show.
-    number = max_ == 0 ? 0 : RoundHalfEven(static_cast<long double>(position_) / max_ * 100.0L);
+    // Position / Max * 100, rounded from the exact ratio.
+    number = max_ == 0 ? 0 : RoundRatioHalfEven(ExactInt(position_) * 100, max_);
   }
   return posTextPrefix_ + std::to_string(number) + posTextSuffix_;
 }

@@ -61,6 +61,32 @@ TEST(CommandLine, ArgumentsOfNoJobAreLeftToQt) {
   EXPECT_EQ(line.rest, (std::vector<std::string>{"-display", ":1", "-platform", "xcb"}));
 }
 
+// Qt's own options, in the forms Qt reads, are the gadget's; anything else is
+// a mistake found before Qt starts.
+TEST(CommandLine, ArgumentsOfNoJobAreQtsOrAMistake) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;  // nullptr: the gadget
+  } const rows[] = {
+      {"options with values", {"-style", "fusion", "-geometry", "10x10", "-name", "k"}, nullptr},
+      {"with two dashes", {"--platform", "offscreen", "--reverse"}, nullptr},
+      {"style written with =", {"-style=fusion", "-stylesheet=a.qss"}, nullptr},
+      {"a value that looks like an option", {"-title", "--bogus"}, nullptr},
+      {"unknown option", {"--fast"}, "unknown argument '--fast'"},
+      {"unknown after Qt's", {"-platform", "xcb", "--chek-skin"}, "unknown argument '--chek-skin'"},
+      {"a bare word", {"skin.xml"}, "unknown argument 'skin.xml'"},
+      {"Qt's option without its value", {"-display"}, "unknown argument '-display'"},
+      {"a flag given a value", {"-reverse=1"}, "unknown argument '-reverse=1'"},
+  };
+  for (const Row& row : rows) {
+    const CommandLine line = ParseCommandLine(row.args);
+    EXPECT_EQ(line.mode, row.error == nullptr ? Mode::Gadget : Mode::Error) << row.name;
+    EXPECT_EQ(line.error, row.error == nullptr ? "" : row.error) << row.name;
+    EXPECT_EQ(line.rest, row.error == nullptr ? row.args : std::vector<std::string>{}) << row.name;
+  }
+}
+
 TEST(CommandLine, MistakesAreErrorsThatSayWhat) {
   struct Row {
     const char* name;

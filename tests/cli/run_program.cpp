@@ -6,10 +6,11 @@ namespace kesto::test {
 
 std::string ProgramBinary() { return KESTO_BIN_DIR "/kestomon"; }
 
-ProgramRun RunProgram(const QStringList& arguments, const std::string& program,
-                      const QProcessEnvironment& environment) {
+ProgramRun RunProgram(const QStringList& arguments, const std::string& program, const QProcessEnvironment& environment,
+                      const std::string& folder) {
   QProcess process;
   process.setProcessEnvironment(environment);
+  if (!folder.empty()) process.setWorkingDirectory(QString::fromStdString(folder));
   process.start(QString::fromStdString(program), arguments);
   ProgramRun run;
   if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {

@@ -16,7 +16,9 @@ struct ProgramRun {
 };
 
 std::string ProgramBinary();  // the kestomon of this build
+// `folder`: the current folder the program starts in; empty for the test's own.
 ProgramRun RunProgram(const QStringList& arguments, const std::string& program = ProgramBinary(),
-                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                      const std::string& folder = {});
 
 }  // namespace kesto::test

@@ -167,5 +167,63 @@ TEST_F(RefreshCycle, FailingStepStillRestartsTheProbeTimer) {
   EXPECT_TRUE(form->SystemProbe().TimerActive());
 }
 
+// The probe's timer runs on while the counters cannot be read: the failure is
+// shown in one box, not in a new one every refresh, until a refresh works.
+TEST_F(RefreshCycle, AProbeThatKeepsFailingIsShownOnceUntilItWorksAgain) {
+  Start();
+  ASSERT_TRUE(boxes.shown.empty());
+  TSystemProbe& probe = form->SystemProbe();
+  probe.SetRefreshInterval(10);
+  probe.SetAutoRefresh(true);
+  const std::optional<CpuTimes> counters = machine->lastCpu;
+  const auto failFor = [&](int refreshes) {
+    machine->lastCpu.reset();  // every read fails from now on
+    const int until = machine->cpuReads + refreshes;
+    QTRY_VERIFY_WITH_TIMEOUT(machine->cpuReads >= until, 20000);
+  };
+
+  failFor(5);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Error");
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+  EXPECT_TRUE(probe.TimerActive());
+
+  machine->lastCpu = counters;
+  QTRY_COMPARE_WITH_TIMEOUT(probe.Status(), std::string("Ready"), 20000);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+
+  failFor(5);
+  EXPECT_EQ(boxes.shown.size(), 2u) << "failing again after a good refresh is told again";
+}
+
+// A refresh step that fails every cycle writes its failure once.
+TEST_F(RefreshCycle, AStepThatKeepsFailingIsWrittenOnceUntilItWorksAgain) {
+  Start();
+  form->State.AutoMem = 1 << 30;
+  form->RunDefrag = [](std::int64_t) { throw std::runtime_error("refused"); };
+  const std::string line = "kestomon: refresh step AutomaticDefrag failed: refused\n";
+  const auto written = [&](const std::string& log) {
+    int count = 0;
+    for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+    return count;
+  };
+  struct Phase {
+    const char* name;
+    bool automatic;  // the step runs the optimiser, which fails
+    int cycles;
+    int lines;
+  } const phases[] = {
+      {"failing three times", true, 3, 1},
+      {"working", false, 1, 0},
+      {"failing again", true, 2, 1},
+  };
+  for (const Phase& phase : phases) {
+    form->State.ChkAutoMem = phase.automatic;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < phase.cycles; ++i) Cycle();
+    EXPECT_EQ(written(testing::internal::GetCapturedStderr()), phase.lines) << phase.name;
+  }
+}
+
 }  // namespace
 }  // namespace kesto

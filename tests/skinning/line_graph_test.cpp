@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 
 #include "gfx/raster.h"
 #include "skinning/form_rgn.h"
@@ -52,6 +53,40 @@ TEST_F(GraphFixture, HundredPlotsAtTheTopAndZeroBelowTheBottomEdge) {
   for (int i = 0; i < 3; ++i) graph.Step();
   EXPECT_TRUE(ColumnIs(19, 0, 99, kBack));
   EXPECT_TRUE(ColumnIs(17, 0, 99, kBack));
+}
+
+// A percentage p lies Height / 100 * p pixels above the bottom, to the nearest
+// pixel with halves to the even neighbour, from the exact ratio: y = Height -
+// round(Height * p / 100). The base line and the plotted point use the same rule.
+TEST_F(GraphFixture, PointsRoundTheExactRatioHalvesToEven) {
+  struct Case {
+    const char* working;
+    int height;
+    std::int32_t percent;
+    int y;
+  } const cases[] = {
+      {"59 * 50 / 100 = 29.5, even 30: y 59 - 30", 59, 50, 29},
+      {"30 * 95 / 100 = 28.5, even 28: y 30 - 28", 30, 95, 2},
+      {"42 * 75 / 100 = 31.5, even 32: y 42 - 32", 42, 75, 10},
+      {"118 * 25 / 100 = 29.5, even 30: y 118 - 30", 118, 25, 88},
+      {"213 * 50 / 100 = 106.5, even 106: y 213 - 106", 213, 50, 107},
+      {"25 * 2 / 100 = 0.5, even 0: y 25 - 0", 25, 2, 25},
+      {"25 * 6 / 100 = 1.5, even 2: y 25 - 2", 25, 6, 23},
+      {"30 * 37 / 100 = 11.1, nearest 11: y 30 - 11", 30, 37, 19},
+      {"59 * -50 / 100 = -29.5, even -30: y 59 + 30", 59, -50, 89},
+      {"21 * 150 / 100 = 31.5, even 32: y 21 - 32", 21, 150, -11},
+  };
+  for (const Case& c : cases) {
+    Make(6, c.height, false, false);
+    graph.SetBaseline(c.percent);
+    EXPECT_EQ(graph.BaselineY(), c.y) << c.working;
+    graph.Position = c.percent;
+    graph.Step();
+    graph.Step();  // flat from x 3 to the right edge
+    if (c.y >= 0 && c.y < c.height) {
+      EXPECT_EQ(At(5, c.y), kLine) << c.working;
+    }
+  }
 }
 
 TEST_F(GraphFixture, ResetDrawsTheGridFromTheRightEdgeAndTheBaseLine) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "gfx/raster.h"
 #include "skinning/pixel_helpers.h"
 
@@ -84,6 +87,40 @@ TEST_F(GaugeFixture, PositionsOutsideTheRangeAreIgnored) {
   for (int p : {-1, 101, INT_MIN, INT_MAX}) bar.SetPosition(p);
   EXPECT_EQ(bar.Position(), 60);
   EXPECT_EQ(ColumnsWith(Shown(), kBar), Range(0, 5));
+}
+
+// The fill is (Position - Min) / (Max - Min) * length, to the nearest pixel
+// with halves to the even neighbour, taken from the exact ratio: each working
+// below is that ratio in whole numbers.
+TEST_F(GaugeFixture, FillRoundsTheExactRatioHalvesToEven) {
+  struct Case {
+    const char* working;
+    std::int32_t min, max, position;
+    int width;
+    bool border;
+    int filled;
+  } const cases[] = {
+      {"59 * 100 / 200 = 29.5, half: even 30", 0, 200, 59, 100, false, 30},
+      {"3 * 95 / 10 = 28.5, half: even 28", 0, 10, 3, 95, false, 28},
+      {"7 * 54 / 12 = 31.5, half: even 32", 0, 12, 7, 54, false, 32},
+      {"5 * 21 / 14 = 7.5, half: even 8", 0, 14, 5, 21, false, 8},
+      {"11 * 77 / 14 = 60.5, half: even 60", 0, 14, 11, 77, false, 60},
+      {"(-4 + 10) * 95 / 20 = 28.5, half: even 28", -10, 10, -4, 95, false, 28},
+      {"border: 3 * (97 - 2) / 10 = 28.5, half: even 28", 0, 10, 3, 97, true, 28},
+      {"1073741823 * 3 / 2147483647 = 1 + 1073741822/2147483647, below half: 1", 0, INT_MAX, 1073741823, 3, false, 1},
+      {"1073741824 * 3 / 2147483647 = 1 + 1073741825/2147483647, above half: 2", 0, INT_MAX, 1073741824, 3, false, 2},
+      {"2147483647 * 1 / 4294967295, just below half: 0", INT_MIN, INT_MAX, -1, 1, false, 0},
+      {"2147483648 * 1 / 4294967295, just above half: 1", INT_MIN, INT_MAX, 0, 1, false, 1},
+  };
+  for (const Case& c : cases) {
+    Make(c.width, 4, TProgressDirection::pdLeftToRight);  // a border leaves two rows inside
+    bar.SetShowBorder(c.border);
+    bar.SetMin(c.min);
+    bar.SetMax(c.max);
+    bar.SetPosition(c.position);
+    const int first = c.border ? 1 : 0;
+    EXPECT_EQ(ColumnsWith(Shown(), kBar), Range(first, first + c.filled - 1)) << c.working;
+  }
 }
 
 TEST_F(GaugeFixture, TransparentGaugeLeavesOutItsKeyColour) {
@@ -178,6 +215,9 @@ TEST(GaugeText, PercentageOfMax) {
       {"plain position", 200, 50, false, "<50%"},
       {"share of Max", 200, 50, true, "<25%"},
       {"Max 0 shows 0", 0, 0, true, "<0%"},
+      {"59 / 200 * 100 = 29.5, half: even 30", 200, 59, true, "<30%"},
+      {"61 / 200 * 100 = 30.5, half: even 30", 200, 61, true, "<30%"},
+      {"-7 / 14 * 100 = -50, whole", 14, -7, true, "<-50%"},
   };
   for (const Case& c : cases) {
     TALProgressBar bar;
