@@ -115,7 +115,7 @@ void TMainForm::RunButtonAction(const std::string& action) {
   } else {
     // A copy: while the question is open, a reload of the skin frees the
     // button that holds `action`.
-    const std::string commandLine = action;
+    const std::string commandLine = action;  // NOLINT(performance-unnecessary-copy-initialization): see above
     if (MayStartSkinCommand(commandLine))
       env_.processStarter->Start(commandLine);  // a command that cannot start is ignored
   }

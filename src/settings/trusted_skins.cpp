@@ -94,17 +94,18 @@ std::string FormatTrustedSkins(const std::vector<TrustedSkin>& skins) {
   // Newest first until the value is full, then written back oldest first.
   std::vector<std::string> kept;
   std::size_t length = 0;
-  for (auto it = skins.rbegin(); it != skins.rend(); ++it) {
-    std::string entry = EscapePath(it->path) + kHashSeparator + it->hash;
+  for (std::size_t i = skins.size(); i-- > 0;) {
+    std::string entry = EscapePath(skins[i].path) + kHashSeparator + skins[i].hash;
     const std::size_t more = entry.size() + (kept.empty() ? 0 : 1);
     if (length + more > ProfileFile::kMaxValueLength) break;
     length += more;
     kept.push_back(std::move(entry));
   }
+  std::reverse(kept.begin(), kept.end());
   std::string text;
-  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+  for (const std::string& entry : kept) {
     if (!text.empty()) text += kEntrySeparator;
-    text += *it;
+    text += entry;
   }
   return text;
 }
