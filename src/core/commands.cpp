@@ -113,7 +113,11 @@ void TMainForm::RunButtonAction(const std::string& action) {
   } else if (word == "settingwindow") {
     Click(menu_.NSet);
   } else {
-    env_.processStarter->Start(action);  // a command that cannot start is ignored
+    // A copy: while the question is open, a reload of the skin frees the
+    // button that holds `action`.
+    const std::string commandLine = action;  // NOLINT(performance-unnecessary-copy-initialization): see above
+    if (MayStartSkinCommand(commandLine))
+      env_.processStarter->Start(commandLine);  // a command that cannot start is ignored
   }
 }
 

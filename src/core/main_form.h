@@ -153,6 +153,8 @@ class TMainForm : public QWidget {
   void OpenTcpList();
   void OpenSettings();
   void RunDialog(QDialog& dialog);
+  // True when the user lets the loaded skin start this command line.
+  bool MayStartSkinCommand(const std::string& commandLine);
   void WatchSkinFiles();
   void ReloadSkin();
 
@@ -183,6 +185,7 @@ class TMainForm : public QWidget {
   QFileSystemWatcher* skinWatcher_ = nullptr;
   QTimer* reloadTimer_ = nullptr;
   std::string lastReloadError_;
+  std::string skinHash_;  // the SHA-256 of the skin file as it was loaded; empty when unreadable
   TNetworkMonitor network_;
   QTimer* periodicDefragTimer_ = nullptr;
   QTimer* defragGuardTimer_ = nullptr;

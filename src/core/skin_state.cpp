@@ -3,6 +3,7 @@
 
 #include "core/main_form.h"
 #include "settings/skin_folders.h"
+#include "settings/trusted_skins.h"
 #include "skinning/find_file.h"
 #include "text/text_util.h"
 
@@ -15,6 +16,8 @@ bool TMainForm::LoadSkin(const std::string& path) {
   network_.NetLastTick = 0;
   ClearSkin();
   SkinInfo.SkinPath = path;
+  // Taken before the buttons are made: a command is trusted for these bytes.
+  skinHash_ = SkinFileHash(path).value_or("");
 
   TSkinTarget target;
   target.window = this;

@@ -40,5 +40,7 @@ inline constexpr Key ChkAutoTime{"ChkAutoTime", "0"};
 inline constexpr Key AutoMem{"AutoMem", "10"};    // MB
 inline constexpr Key AutoCPU{"AutoCPU", "80"};    // percent
 inline constexpr Key AutoTime{"AutoTime", "30"};  // minutes
+// The skins whose command lines run without asking (settings/trusted_skins.h).
+inline constexpr Key TrustedSkins{"TrustedSkins", ""};
 
 }  // namespace kesto::settings

@@ -1,12 +1,16 @@
 #include <algorithm>
 
+#include "dialogs/command_consent_form.h"
 #include "main_form_fixture.h"
+#include "settings/settings_file.h"
+#include "settings/trusted_skins.h"
 
 namespace kesto {
 namespace {
 
 constexpr const char* kTcpList = "TCP/IP接続一覧";
 constexpr const char* kSettings = "設定";
+constexpr const char* kConsent = "スキンのコマンド";
 
 struct Commands : test::MainFormFixture {
   // Starts the window; what the start-up logged is forgotten.
@@ -35,7 +39,15 @@ TEST_F(Commands, ButtonWordsIgnoreCaseAndCommandLinesKeepIt) {
   UseSilentTimeServer();
   form->RunButtonAction("Settime");
   EXPECT_EQ(silentTimeServer.Received(), 1) << "one time query went out";
+  EXPECT_EQ(Opened(kConsent), 0) << "command words need no consent";
+  EXPECT_TRUE(started->empty());
+  // The command line starts only once the "user" has said so.
+  onDialog = [this](QDialog& dialog) {
+    EXPECT_TRUE(started->empty()) << "nothing started before the answer";
+    dynamic_cast<TCommandConsentForm&>(dialog).ButtonOnce->click();
+  };
   form->RunButtonAction("/opt/Tools/Run.SH --Flag 'Two Words'");
+  EXPECT_EQ(Opened(kConsent), 1);
   EXPECT_EQ(*started, (std::vector<std::string>{"start /opt/Tools/Run.SH --Flag 'Two Words'"}));
 }
 
@@ -180,6 +192,165 @@ TEST_F(Commands, OptimiserRunCountsTheTrayUpTo100) {
                                              "tray picture", "tray icon"};
   EXPECT_EQ(*desktop, expected);
   EXPECT_FALSE(form->MaxMem().Busy());
+}
+
+}  // namespace
+}  // namespace kesto
+
+namespace kesto {
+namespace {
+
+// The answers the scripted "user" gives when a skin asks to start a program.
+enum class Answer { NotAsked, Cancel, Once, Always };
+
+// A skin of one full-window button that runs a command line.
+struct SkinCommands : Commands {
+  static constexpr const char* kCommand = "/bin/echo <b>x</b> &amp; y";
+  static constexpr const char* kCommandInXml = "/bin/echo &lt;b&gt;x&lt;/b&gt; &amp;amp; y";
+  Answer answer = Answer::NotAsked;
+  std::vector<std::string> shownCommands, shownSkins;  // what each question showed
+
+  std::string WriteSkin(const std::string& file, const std::string& trailer = "") {
+    return dir.Write(file, std::string(R"(<button left="0" top="0" right="40" bottom="40" action=")") + kCommandInXml +
+                               "\"/>" + trailer);
+  }
+  void LoadSkinFile(const std::string& file) {
+    QAction item;
+    item.setStatusTip(QString::fromStdString(dir.File(file)));
+    form->SkinItemClick(&item);
+  }
+  void Answering() {
+    onDialog = [this](QDialog& dialog) {
+      auto& question = dynamic_cast<TCommandConsentForm&>(dialog);
+      shownCommands.push_back(question.CommandLine->toPlainText().toStdString());
+      shownSkins.push_back(question.SkinFile->toPlainText().toStdString());
+      switch (answer) {
+        case Answer::NotAsked: ADD_FAILURE() << "asked"; break;
+        case Answer::Cancel: question.ButtonCancel->click(); break;
+        case Answer::Once: question.ButtonOnce->click(); break;
+        case Answer::Always: question.ButtonAlways->click(); break;
+      }
+    };
+  }
+  void ClickButton() {
+    ASSERT_EQ(form->Widgets.Buttons.size(), 1u);
+    form->Widgets.Buttons[0]->MouseUp(Qt::LeftButton);
+  }
+};
+
+// The skins of the cases: "a" the one started with, "b" another whose folder
+// holds the trusted list's separators and escape character.
+constexpr const char* kSkinA = "skin/a/a.xml";
+constexpr const char* kSkinB = "skin/b|;%7C/b.xml";
+
+TEST_F(SkinCommands, RunOnlyWithConsent) {
+  enum Do { Click, EditSkin, ReloadSkin, Restart, OtherSkin, BackToA };
+  struct Step {
+    Do what;
+    Answer answer = Answer::NotAsked;  // for a click: the answer, NotAsked when no question may come
+    bool started = false;              // for a click: whether the command started
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"cancel starts nothing", {{Click, Answer::Cancel, false}, {Click, Answer::Cancel, false}}},
+      {"run once asks every time", {{Click, Answer::Once, true}, {Click, Answer::Once, true}}},
+      {"always is remembered, also by a window started after it",
+       {{Click, Answer::Always, true}, {Click, Answer::NotAsked, true}, {Restart}, {Click, Answer::NotAsked, true}}},
+      {"an edited skin asks again, before and after its reload",
+       {{Click, Answer::Always, true},
+        {EditSkin},
+        {Click, Answer::Cancel, false},
+        {ReloadSkin},
+        {Click, Answer::Once, true},
+        {Restart},
+        {Click, Answer::Once, true}}},
+      {"another skin asks on its own",
+       {{Click, Answer::Always, true},
+        {OtherSkin},
+        {Click, Answer::Always, true},
+        {Click, Answer::NotAsked, true},
+        {BackToA},
+        {Click, Answer::NotAsked, true},
+        {Restart},
+        {OtherSkin},
+        {Click, Answer::NotAsked, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSkin(kSkinA);
+    WriteSkin(kSkinB);
+    StartFresh(std::string("Skin=") + kSkinA + "\n");
+    Answering();
+    std::string skin = kSkinA;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE("step " + std::to_string(i));
+      const Step& step = c.steps[i];
+      switch (step.what) {
+        case Click: {
+          const std::size_t askedBefore = shownCommands.size();
+          started->clear();
+          answer = step.answer;
+          ClickButton();
+          EXPECT_EQ(shownCommands.size() - askedBefore, step.answer == Answer::NotAsked ? 0u : 1u);
+          EXPECT_EQ(*started, step.started ? std::vector<std::string>{std::string("start ") + kCommand}
+                                           : std::vector<std::string>{});
+          break;
+        }
+        case EditSkin: WriteSkin(skin, "\n<!-- edited -->"); break;
+        case ReloadSkin: LoadSkinFile(skin); break;
+        // A new window while the old one still lives: the answer must be in
+        // the file before the old window saves anything at its end.
+        case Restart: Start(); break;
+        case OtherSkin: LoadSkinFile(skin = kSkinB); break;
+        case BackToA: LoadSkinFile(skin = kSkinA); break;
+      }
+    }
+    for (std::size_t i = 0; i < shownCommands.size(); ++i) EXPECT_EQ(shownCommands[i], kCommand);
+    shownCommands.clear();
+    shownSkins.clear();
+    Stop();
+  }
+}
+
+TEST_F(SkinCommands, TheQuestionNamesTheSkinFile) {
+  WriteSkin(kSkinA);
+  WriteSkin(kSkinB);
+  StartFresh(std::string("Skin=") + kSkinA + "\n");
+  Answering();
+  answer = Answer::Cancel;
+  ClickButton();
+  LoadSkinFile(kSkinB);
+  ClickButton();
+  EXPECT_EQ(shownSkins, (std::vector<std::string>{dir.File(kSkinA), dir.File(kSkinB)}));
+}
+
+// The trusted list is kept in the settings file at once, next to the keys
+// the window already had there.
+TEST_F(SkinCommands, AlwaysIsWrittenAtOnce) {
+  WriteSkin(kSkinA);
+  StartFresh(std::string("Skin=") + kSkinA + "\nMailHost=mail.example\n");
+  Answering();
+  answer = Answer::Always;
+  ClickButton();
+  SettingsFile file(SettingsPath());
+  EXPECT_NE(file.Read(settings::TrustedSkins).find(*SkinFileHash(dir.File(kSkinA))), std::string::npos);
+  EXPECT_EQ(file.Read(settings::MailHost), "mail.example");
+}
+
+// The skin may be loaded again while the question is open (the file watcher
+// runs in the dialog's event loop): the command shown is the one started,
+// though the button that held it is gone.
+TEST_F(SkinCommands, ReloadWhileAskingStartsTheCommandShown) {
+  WriteSkin(kSkinA);
+  StartFresh(std::string("Skin=") + kSkinA + "\n");
+  onDialog = [this](QDialog& dialog) {
+    LoadSkinFile(kSkinA);
+    dynamic_cast<TCommandConsentForm&>(dialog).ButtonOnce->click();
+  };
+  ClickButton();
+  EXPECT_EQ(*started, (std::vector<std::string>{std::string("start ") + kCommand}));
 }
 
 }  // namespace

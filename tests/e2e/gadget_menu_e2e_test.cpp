@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "e2e/gadget_fixture.h"
+#include "settings/trusted_skins.h"
 
 namespace kesto::test {
 namespace {
@@ -115,8 +116,18 @@ TEST_F(GadgetMenuE2E, SkinButtonsRunACommandAsWrittenAndExitWithTheSettingsSaved
   const std::string out = scratch_.File("Out");
   std::filesystem::create_directories(out);
   const std::string command = "/bin/sh -c \"echo Hello > " + out + "/HelloCase.TXT\"";
-  GadgetProcess& gadget = NewGadget({{"FormX", "321"}, {"FormY", "234"}, {"Skin", "skin/buttons/buttons.xml"}});
+  const Settings settings = {{"FormX", "321"}, {"FormY", "234"}, {"Skin", "skin/buttons/buttons.xml"}};
+  GadgetProcess& gadget = NewGadget(settings);
   WriteButtonSkin(gadget.File("skin/buttons"), command);
+  // The user has answered "always" for this very skin file before, so no
+  // question stands between the click and the command. The path is the one
+  // the program loads: its folder as /proc/self/exe names it.
+  const std::string skin = std::filesystem::canonical(gadget.File("skin/buttons/buttons.xml")).string();
+  const std::optional<std::string> hash = SkinFileHash(skin);
+  ASSERT_TRUE(hash);
+  Settings trusted = settings;
+  trusted.emplace_back("TrustedSkins", FormatTrustedSkins({{skin, *hash}}));
+  gadget.WriteSettings(trusted);
   ASSERT_TRUE(gadget.Start()) << gadget.Error();
   const XWindowState window = Window(gadget);
   ASSERT_EQ(window.rect, QRect(321, 234, 120, 60)) << "the test skin was not loaded";
