@@ -29,10 +29,16 @@ bool Inside(const std::string& path, const std::string& folder) {
 }
 
 // Opens `path` read-only without blocking and checks that it is a regular
-// file: the descriptor, or -1 (with `notRegular` set when it opened but is
-// something else).
+// file: the descriptor, or -1 (with `notRegular` set when it is something
+// else).
 int OpenRegular(const std::string& path, bool& notRegular) {
   notRegular = false;
+  // Asked first by the path, so that a device is never even opened.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    notRegular = true;
+    return -1;
+  }
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, and a
   // read from it or from a device for data; O_NOCTTY: a terminal device
   // must not become the program's own.
@@ -65,10 +71,6 @@ std::unique_ptr<QFile> TSkinFolder::Open(const std::string& name) const {
   if (real.empty()) throw ESkinError("ファイル " + shown + " は開けません");  // cannot be opened
   if (!Inside(real, real_)) throw ESkinError("ファイル " + shown + " はスキンのフォルダの外にあります");  // outside
   const std::string notRegular = "ファイル " + shown + " は普通のファイルではありません";  // not a regular file
-  // What the path is, asked first: a device is never even opened.
-  struct stat info {};
-  if (::stat(real.c_str(), &info) != 0) throw ESkinError("ファイル " + shown + " は開けません");
-  if (!S_ISREG(info.st_mode)) throw ESkinError(notRegular);
   bool other = false;
   const int fd = OpenRegular(real, other);
   if (fd < 0) throw ESkinError(other ? notRegular : "ファイル " + shown + " は開けません");
@@ -88,8 +90,9 @@ std::unique_ptr<QFile> TSkinFolder::Open(const std::string& name) const {
 }
 
 bool TSkinFolder::Exists(const std::string& name) const {
+  // Links followed, as always: a link to nothing is no file.
   struct stat info {};
-  return ::lstat(PathOf(name).c_str(), &info) == 0;
+  return ::stat(PathOf(name).c_str(), &info) == 0;
 }
 
 QByteArray ReadSkinFile(const std::string& path) {

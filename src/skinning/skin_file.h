@@ -33,7 +33,7 @@ class TSkinFolder {
   // ありません" (a FIFO, device, folder and the like).
   std::unique_ptr<QFile> Open(const std::string& name) const;
 
-  // Whether `name` is there at all (whatever it is: Open tells what is wrong).
+  // Whether `name` is there (whatever it is: Open tells what is wrong with it).
   bool Exists(const std::string& name) const;
 
  private:
