@@ -9,9 +9,16 @@
 // 24-bit bitmap with pixels from the payload, that bitmap with the payload
 // XORed over its first bytes, or the payload as the whole file). The folder
 // always starts with valid digits, background, bar and button pictures, so
-// inputs reach the widgets and not only the "cannot open" message.
+// inputs reach the widgets and not only the "cannot open" message, and with
+// the things a hostile skin folder holds (kHostileNames): a FIFO, links
+// inside and out of the folder, a link to a device, a folder in place of a
+// picture, and a valid picture and a FIFO just outside the folder that
+// "../" names reach. Each input gets a folder of its own, removed however
+// the input ends.
 #include <QImage>
 #include <QWidget>
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "skinning/form_rgn.h"
@@ -128,23 +136,72 @@ inline void Require(bool promise) {
   if (!promise) std::abort();
 }
 
+// The hostile entries of every skin folder, by the names a skin uses for
+// them (the dictionary has them too). Pictures from the input never go to
+// these names: writing into a FIFO would wait for a reader.
+inline constexpr const char* kHostileNames[] = {
+    "fifo.bmp",     // a FIFO: opening or reading it must not wait
+    "link.bmp",     // a link to bg.bmp beside it: allowed
+    "out.bmp",      // a link to ../outside.bmp
+    "abs.bmp",      // an absolute link to the same
+    "outfifo.bmp",  // a link to the FIFO outside
+    "zero.bmp",     // a link to /dev/zero
+    "dir.bmp",      // a folder
+    "../outside.bmp", "../fifo", "/etc/hostname",
+};
+
+// One input's folder: `root`/case-XXXXXX, holding the skin folder "skin"
+// with the base pictures and the hostile entries, and "outside.bmp" and the
+// FIFO "fifo" beside it. Removed with everything in it when it goes, also
+// when the input ends in an exception.
+class SkinFolder {
+ public:
+  explicit SkinFolder(const std::filesystem::path& root) {
+    std::string pattern = (root / "case-XXXXXX").string();
+    Require(::mkdtemp(pattern.data()) != nullptr);
+    top_ = pattern;
+    skin_ = top_ / "skin";
+    for (const auto& [name, picture] : BasePictures()) WriteBytes(skin_ / name, picture);
+    WriteBytes(top_ / "outside.bmp", MakeBitmap(3, 2, "\x7F"));
+    Require(::mkfifo((top_ / "fifo").c_str(), 0600) == 0);
+    Require(::mkfifo((skin_ / "fifo.bmp").c_str(), 0600) == 0);
+    std::filesystem::create_symlink("bg.bmp", skin_ / "link.bmp");
+    std::filesystem::create_symlink("../outside.bmp", skin_ / "out.bmp");
+    std::filesystem::create_symlink(top_ / "outside.bmp", skin_ / "abs.bmp");
+    std::filesystem::create_symlink("../fifo", skin_ / "outfifo.bmp");
+    std::filesystem::create_symlink("/dev/zero", skin_ / "zero.bmp");
+    std::filesystem::create_directory(skin_ / "dir.bmp");
+  }
+  ~SkinFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(top_, ignored);
+  }
+  SkinFolder(const SkinFolder&) = delete;
+  SkinFolder& operator=(const SkinFolder&) = delete;
+
+  const std::filesystem::path& Skin() const { return skin_; }
+
+ private:
+  std::filesystem::path top_;
+  std::filesystem::path skin_;
+};
+
 // Every message a skin may stop with is one of the loader's own.
 inline bool KnownSkinMessage(const std::string& message) {
   return message.rfind("ファイル ", 0) == 0 || message == "ビットマップイメージが不正です" ||
-         message.rfind("拡張子 .", 0) == 0 || message.find("' は整数ではありません") != std::string::npos;
+         message.rfind("拡張子 .", 0) == 0 || message.find("' は整数ではありません") != std::string::npos ||
+         (message.rfind("背景 ", 0) == 0 && message.find(" はすべて透明色です") != std::string::npos) ||
+         message.find(" は大きすぎます (一辺は ") != std::string::npos ||
+         message.find(" でスキンの画素数が上限の ") != std::string::npos;
 }
 
-// Loads `bytes` as a skin from `folder` (kept between calls: the base
-// pictures are written once, and every file an input adds is undone after it).
-inline void LoadSkinFrom(const std::filesystem::path& folder, std::string_view bytes) {
-  static std::filesystem::path prepared;
-  if (prepared != folder) {
-    for (const auto& [name, picture] : BasePictures()) WriteBytes(folder / name, picture);
-    prepared = folder;
-  }
+// Loads `bytes` as a skin from a fresh folder inside `root`, which is left
+// as it was found.
+inline void LoadSkinFrom(const std::filesystem::path& root, std::string_view bytes) {
+  const SkinFolder folder(root);
   const SkinInput input = SplitSkinInput(bytes);
-  WriteBytes(folder / "skin.xml", input.xml);
-  for (const auto& [name, file] : input.files) WriteBytes(folder / name, file);
+  WriteBytes(folder.Skin() / "skin.xml", input.xml);
+  for (const auto& [name, file] : input.files) WriteBytes(folder.Skin() / name, file);
 
   {
     auto window = std::make_unique<QWidget>();
@@ -164,7 +221,7 @@ inline void LoadSkinFrom(const std::filesystem::path& folder, std::string_view b
     target.buttonAction = [](const std::string&) {};
     target.warning = [](const std::string&) {};
     try {
-      TSkinLoader(target).Read((folder / "skin.xml").string());
+      TSkinLoader(target).Read((folder.Skin() / "skin.xml").string());
     } catch (const ESkinError& error) {
       Require(KnownSkinMessage(error.what()));
     }
@@ -199,14 +256,6 @@ inline void LoadSkinFrom(const std::filesystem::path& folder, std::string_view b
     for (QWidget* widget : window->findChildren<QWidget*>())
       if (std::int64_t{widget->width()} * widget->height() <= (1 << 20)) (void)widget->grab();
     ClearSkinWidgets(widgets);
-  }
-
-  for (const auto& [name, file] : input.files) {
-    const auto base = BasePictures().find(name);
-    if (base != BasePictures().end())
-      WriteBytes(folder / name, base->second);
-    else
-      std::filesystem::remove(folder / name);
   }
 }
 

@@ -11,6 +11,8 @@
 #include <set>
 
 #include "skinning/data_source.h"
+#include "skinning/skin_file.h"
+#include "skinning/skin_limits.h"
 #include "skinning/skin_loader.h"
 #include "skinning/skin_pictures.h"
 #include "skinning/skin_schema.h"
@@ -52,16 +54,19 @@ struct Placed {
 
 class SkinChecker {
  public:
-  explicit SkinChecker(std::string path) : path_(std::move(path)) {
-    std::string folder = std::filesystem::path(path_).parent_path().string();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    folder_ = folder;
-  }
+  explicit SkinChecker(std::string path) : path_(std::move(path)), folder_(path_) {}
 
   std::vector<SkinProblem> Run() {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path_, error)) {
       Report(0, "ファイル " + path_ + " は開けません");
+      return problems_;
+    }
+    QByteArray text;
+    try {
+      text = ReadSkinFile(path_);
+    } catch (const ESkinError& tooLarge) {
+      Report(0, tooLarge.what());
       return problems_;
     }
     TXmlScanner scanner;
@@ -74,7 +79,7 @@ class SkinChecker {
     scanner.OnTranslateEncoding = [](TXmlScanner&, const std::string& encoding, const std::string& source) {
       return SkinTextToUtf8(encoding, source);
     };
-    scanner.SetFilename(path_);
+    scanner.LoadFromBuffer(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     scanner.Execute();
     CheckPlaces();
     return problems_;
@@ -96,6 +101,16 @@ class SkinChecker {
   }
 
   void Report(int line, std::string message) { problems_.push_back({line, std::move(message)}); }
+
+  // Reports a refusal of the pictures or widgets since the budget had
+  // refused `before` times: a skin beyond its pixel budget is told once, not
+  // for every element after it.
+  void ReportRefusal(int line, const std::string& message, int before) {
+    const bool total = budget_.TotalRefusals() > before;
+    if (total && budgetTold_) return;
+    if (total) budgetTold_ = true;
+    Report(line, message);
+  }
 
   void OnElement(const std::string& tagName, const TAttrList& attributes, int line) {
     const std::string name = ToLowerAscii(tagName);
@@ -129,6 +144,7 @@ class SkinChecker {
   // The form of one value: a number, a colour, a picture that can be read.
   void CheckForm(Element& element, const std::string& key, SkinValueKind kind, const std::string& value) {
     const std::string where = "<" + element.name + "> " + Quoted(key, value) + ": ";
+    const int refusals = budget_.TotalRefusals();
     try {
       switch (kind) {
         case SkinValueKind::integer:
@@ -140,11 +156,11 @@ class SkinChecker {
           if (value.size() != 6) Report(element.line, where + "a colour is six hexadecimal digits RRGGBB");
           return;
         case SkinValueKind::bitmap:
-          element.pictures[key] = LoadSkinBitmap(folder_ + value).size();
+          element.pictures[key] = LoadSkinBitmap(folder_, value, &budget_).size();
           element.broken.erase(key);
           return;
         case SkinValueKind::picture:
-          element.pictures[key] = LoadSkinPicture(folder_ + value).size();
+          element.pictures[key] = LoadSkinPicture(folder_, value, &budget_).size();
           element.broken.erase(key);
           return;
         case SkinValueKind::text:
@@ -154,7 +170,7 @@ class SkinChecker {
       element.integers.erase(key);
       element.pictures.erase(key);
       element.broken.insert(key);
-      Report(element.line, where + error.what());
+      ReportRefusal(element.line, where + error.what(), refusals);
     }
   }
 
@@ -179,7 +195,8 @@ class SkinChecker {
 
   void Window(const Element& element) {
     const auto picture = element.pictures.find("background");
-    if (picture != element.pictures.end()) background_ = picture->second;
+    if (picture != element.pictures.end() && Sized(element, picture->second.width(), picture->second.height()))
+      background_ = picture->second;
   }
 
   void Graph(const Element& element) {
@@ -198,7 +215,8 @@ class SkinChecker {
     if (*kind == SkinGraphType::bar) {
       if (!element.Has("barimage")) return Report(element.line, "<graph> a bar gauge without barimage shows nothing");
       const auto bar = element.pictures.find("barimage");
-      if (left && top && bar != element.pictures.end()) Place(element, QRect(QPoint(*left, *top), bar->second));
+      if (left && top && bar != element.pictures.end() && Sized(element, bar->second.width(), bar->second.height()))
+        Place(element, QRect(QPoint(ClampSkinPosition(*left), ClampSkinPosition(*top)), bar->second));
       return;
     }
     if (!element.Has("right") || !element.Has("bottom")) return Skipped(element, "no right and bottom");
@@ -206,7 +224,7 @@ class SkinChecker {
     if (!left || !top || !right || !bottom) return;
     if (*right <= *left || *bottom <= *top)
       return Report(element.line, "<graph> has no area: right must lie beyond left and bottom below top");
-    Place(element, QRect(QPoint(*left, *top), QPoint(*right - 1, *bottom - 1)));
+    PlaceArea(element, *left, *top, *right, *bottom);
   }
 
   void Meter(const Element& element) {
@@ -223,22 +241,25 @@ class SkinChecker {
     if (!cell_) return;
     // A meter's width follows its text; its first cell must show at least.
     const std::int32_t width = cell_->width();
-    std::int32_t x = element.Int("left").value_or(0);
-    if (element.Int("right").value_or(0) > 0) x = *element.Int("right") - width;
-    if (element.Int("center").value_or(0) > 0) x = *element.Int("center") - width / 2;
+    const auto at = [&element](const char* key) { return ClampSkinPosition(element.Int(key).value_or(0)); };
+    std::int32_t x = at("left");
+    if (at("right") > 0) x = at("right") - width;
+    if (at("center") > 0) x = at("center") - width / 2;
     if (element.broken.count("left") || element.broken.count("right") || element.broken.count("center") ||
         element.broken.count("top"))
       return;
-    Place(element, QRect(x, element.Int("top").value_or(0), width, cell_->height()));
+    if (!Sized(element, std::min(kMaxMeterCells * width, kMaxSkinSide), cell_->height())) return;
+    Place(element, QRect(x, at("top"), width, cell_->height()));
   }
 
   void CheckGlyphs(int line) {
     glyphsChecked_ = true;
     const auto load = [&](const std::string& name) -> std::optional<QSize> {
+      const int refusals = budget_.TotalRefusals();
       try {
-        return LoadSkinBitmap(folder_ + name).size();
+        return LoadSkinBitmap(folder_, name, &budget_).size();
       } catch (const ESkinError& error) {
-        Report(line, "<meter> glyph \"" + name + "\": " + error.what());
+        ReportRefusal(line, "<meter> glyph \"" + name + "\": " + error.what(), refusals);
         return std::nullopt;
       }
     };
@@ -246,8 +267,7 @@ class SkinChecker {
     std::vector<std::string> names;
     for (char digit = '0'; digit <= '9'; ++digit)
       if (digit != '1') names.push_back(std::string(1, digit) + ".bmp");
-    std::error_code error;
-    if (std::filesystem::exists(folder_ + "dot.bmp", error)) names.emplace_back("dot.bmp");
+    if (folder_.Exists("dot.bmp")) names.emplace_back("dot.bmp");
     for (const std::string& name : names) {
       const auto size = load(name);
       if (size && cell_ && *size != *cell_)
@@ -264,7 +284,27 @@ class SkinChecker {
     if (!left || !top || !right || !bottom) return;
     if (*right <= *left || *bottom <= *top)
       return Report(element.line, "<button> has no area: right must lie beyond left and bottom below top");
-    Place(element, QRect(QPoint(*left, *top), QPoint(*right - 1, *bottom - 1)));
+    PlaceArea(element, *left, *top, *right, *bottom);
+  }
+
+  // Whether a widget of width x height fits a skin, as the gadget would
+  // take it; reported when not. A skin over its pixel budget is told once.
+  bool Sized(const Element& element, std::int64_t width, std::int64_t height) {
+    const int refusals = budget_.TotalRefusals();
+    try {
+      budget_.Take("<" + element.name + ">", width, height);
+      return true;
+    } catch (const ESkinError& error) {
+      ReportRefusal(element.line, error.what(), refusals);
+      return false;
+    }
+  }
+
+  // The widget between the edges, when its size fits.
+  void PlaceArea(const Element& element, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    const std::int64_t width = std::int64_t{right} - left, height = std::int64_t{bottom} - top;
+    if (!Sized(element, width, height)) return;
+    Place(element, QRect(ClampSkinPosition(left), ClampSkinPosition(top), int(width), int(height)));
   }
 
   void Place(const Element& element, const QRect& rect) { placed_.push_back({element.line, element.name, rect}); }
@@ -286,7 +326,9 @@ class SkinChecker {
   }
 
   std::string path_;
-  std::string folder_;
+  TSkinFolder folder_;
+  TSkinBudget budget_;  // what the skin's pictures and widgets take, as in the gadget
+  bool budgetTold_ = false;
   std::vector<SkinProblem> problems_;
   std::size_t countedTo_ = 0;
   int line_ = 1;

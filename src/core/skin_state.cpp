@@ -96,8 +96,19 @@ void TMainForm::FindFileFind(const std::string& fileName, const std::string& pat
 }
 
 void TMainForm::SkinItemClick(QAction* item) {
+  const std::string path = item->statusTip().toStdString();
+  // The chosen skin is tried on a window nobody sees first: a broken one is
+  // reported and the window keeps the skin it has.
   try {
-    LoadSkin(item->statusTip().toStdString());
+    TScratchSkin scratch(probe_->Memory().PhysicalTotal / kMegabyte);
+    TSkinLoader(scratch.Target()).Read(path);
+  } catch (const std::exception& error) {
+    item->setChecked(false);
+    ShowException(error);
+    return;
+  }
+  try {
+    LoadSkin(path);
   } catch (const std::exception& error) {
     ShowException(error);
   }

@@ -4,6 +4,10 @@
 #include <QGroupBox>
 #include <QScreen>
 #include <QStyle>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <algorithm>
 
 #include "dialogs/dialog_font.h"
 
@@ -33,6 +37,21 @@ QFont ProductFont(int pixels) {
 }
 
 }  // namespace
+
+bool IsOpenableSkinLink(const std::string& address) {
+  // Parsed as the label opens it (TLightLabel hands QUrl the same text in
+  // the same mode), so what is checked here is what would be opened.
+  const QUrl url(QString::fromStdString(address), QUrl::TolerantMode);
+  if (!url.isValid() || url.isRelative()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == "http" || scheme == "https") return !url.host().isEmpty();
+  if (scheme != "mailto" || url.path().isEmpty()) return false;
+  const auto items = QUrlQuery(url).queryItems();
+  return std::all_of(items.begin(), items.end(), [](const QPair<QString, QString>& item) {
+    const QString key = item.first.toLower();
+    return key == "subject" || key == "body" || key == "cc" || key == "bcc";
+  });
+}
 
 TAboutForm::TAboutForm(const AboutSkinInfo& skin, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8("バージョン情報"));
@@ -83,12 +102,30 @@ TAboutForm::TAboutForm(const AboutSkinInfo& skin, QWidget* parent) : QDialog(par
 }
 
 void TAboutForm::FormCreate(const AboutSkinInfo& skin) {
+  // The skin's texts come from a stranger: shown as written, never as rich
+  // text (which would load the pictures an <img> names).
+  for (QLabel* label : {LTitle, LVer, LAuthor}) label->setTextFormat(Qt::PlainText);
   LTitle->setText(QString::fromStdString(skin.Title));
   LVer->setText(QString::fromStdString(skin.Version));
   LAuthor->setText(QString::fromStdString(skin.Author));
-  LHP->setText(QString::fromStdString(skin.URL));
-  LEMail->setText(QString::fromStdString(skin.EMail));
-  LEMail->JumpTo = skin.EMail;
+  SkinLink(*LHP, skin.URL, skin.URL);
+  SkinLink(*LEMail, skin.EMail, "mailto:" + skin.EMail);
+  if (LEMail->JumpType == TJumpType::jtMail) LEMail->JumpTo = skin.EMail;
+}
+
+void TAboutForm::SkinLink(TLightLabel& label, const std::string& text, const std::string& address) {
+  label.setTextFormat(Qt::PlainText);
+  label.setText(QString::fromStdString(text));
+  if (text.empty() || IsOpenableSkinLink(address)) return;
+  // Plain text: no jump, no light, no hand, and the colour of the labels beside it.
+  label.JumpType = TJumpType::jtNone;
+  label.JumpTo.clear();
+  label.LightEnabled = false;
+  label.ClickEnabled = false;
+  label.setCursor(Qt::ArrowCursor);
+  const QColor plain = label.parentWidget() != nullptr ? label.parentWidget()->palette().color(QPalette::WindowText)
+                                                       : label.palette().color(QPalette::WindowText);
+  label.SetDefaultFont({label.DefaultFont().font, RGBColor(plain.red(), plain.green(), plain.blue())});
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {

@@ -20,6 +20,13 @@ struct AboutSkinInfo {
   std::string EMail;
 };
 
+// Whether an address a skin gives may be opened from the about box: an http
+// or https address with a host, or a mailto address (with no parameters but
+// subject, body, cc and bcc: some mail programs attach the local file an
+// "attach" parameter names). Anything else (file:, javascript:, a relative
+// path, another program's scheme) is shown as text only.
+bool IsOpenableSkinLink(const std::string& address);
+
 class TAboutForm : public QDialog {
  public:
   explicit TAboutForm(const AboutSkinInfo& skin, QWidget* parent = nullptr);
@@ -47,6 +54,8 @@ class TAboutForm : public QDialog {
 
  private:
   void FormCreate(const AboutSkinInfo& skin);
+  // Shows the skin's `text` in `label`; a link when `address` may be opened.
+  static void SkinLink(TLightLabel& label, const std::string& text, const std::string& address);
 };
 
 }  // namespace kesto

@@ -73,19 +73,24 @@ void TLineGraph::HorizontalGridLines(Line line) const {
   // previous line was above the bottom, above it while the previous one was
   // below the top, then the base line itself. Lines far outside the picture
   // are skipped in one jump, which leaves the drawn ones where they were.
-  const std::int32_t h = height();
-  const std::int32_t g = gridsize_;
-  std::int32_t y = baseY_;
+  // Counted in 64 bits: a skin's grid size may be any 32-bit number, and a
+  // line one grid step beyond the picture's edge would overflow 32 bits.
+  // A line that lies outside the picture draws nothing wherever it lies,
+  // so it is handed on pulled in to kYLimit.
+  const std::int64_t h = height();
+  const std::int64_t g = gridsize_;
+  const auto draw = [&line](std::int64_t y) { line(std::int32_t(std::clamp<std::int64_t>(y, -kYLimit, kYLimit))); };
+  std::int64_t y = baseY_;
   if (y < -g) y += (-g - y) / g * g;
   while (y < h) {
     y += g;
-    line(y);
+    draw(y);
   }
   y = baseY_;
   if (y > h + g) y -= (y - h - g) / g * g;
   while (y > 0) {
     y -= g;
-    line(y);
+    draw(y);
   }
   line(baseY_);
 }

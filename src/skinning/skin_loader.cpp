@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
 #include "skinning/data_source.h"
 #include "skinning/line_graph.h"
 #include "skinning/meter_image.h"
+#include "skinning/plain_text.h"
 #include "skinning/progress_bar.h"
 #include "skinning/skin_pictures.h"
 #include "skinning/skin_schema.h"
@@ -32,10 +32,9 @@ void WalkAttributes(const SkinElement& element, const TAttrList& attributes, App
 }
 
 // The size between two edges of a skin: right - left taken without overflow
-// (both are any 32-bit numbers), nothing when the far edge comes first.
-int Extent(std::int32_t from, std::int32_t to) {
-  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{to} - from, 0, INT32_MAX));
-}
+// (both are any 32-bit numbers), nothing when the far edge comes first. The
+// budget refuses what is too large before it becomes a widget's int size.
+std::int64_t Extent(std::int32_t from, std::int32_t to) { return std::max<std::int64_t>(std::int64_t{to} - from, 0); }
 
 // A new control of the skin, drawn on the window's background with the others.
 template <typename Control>
@@ -95,12 +94,14 @@ TSkinLoader::TSkinLoader(TSkinTarget target) : target_(std::move(target)) {
 
 void TSkinLoader::Read(const std::string& path) {
   path_ = path;
-  scanner_.SetFilename(path);
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  folder_ = folder;
+  folder_ = std::make_unique<TSkinFolder>(path);
+  budget_ = TSkinBudget{};
+  const QByteArray text = ReadSkinFile(path);
+  scanner_.LoadFromBuffer(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
   scanner_.Execute();
 }
+
+QImage TSkinLoader::Bitmap(const std::string& name) { return LoadSkinBitmap(*folder_, name, &budget_); }
 
 void TSkinLoader::Warn(const std::string& element, const std::string& what) {
   const std::string message = path_ + ": <" + element + "> skipped: " + what;
@@ -128,9 +129,13 @@ void TSkinLoader::XMLScannerEmptyTag(const std::string& tagName, const TAttrList
 
 void TSkinLoader::Window(const SkinElement& element, const TAttrList& attributes) {
   TFormRgn& background = *target_.formRgn;
+  std::string backgroundPath;
   WalkAttributes(element, attributes, [&](const std::string& name, const std::string& value) {
     if (name == "background") {
-      const QImage picture = LoadSkinPicture(File(value));
+      const QImage picture = LoadSkinPicture(*folder_, value, &budget_);
+      // The window is as large as its picture, and shows it once more.
+      budget_.Take("<window>", picture.width(), picture.height());
+      backgroundPath = folder_->PathOf(value);
       background.SetPicture(picture);
       target_.window->resize(picture.size());
       background.setGeometry(0, 0, picture.width(), picture.height());
@@ -139,6 +144,10 @@ void TSkinLoader::Window(const SkinElement& element, const TAttrList& attributes
     }
   });
   background.BuildRegion();
+  // A shape with nothing in it is no mask at all to the window system: the
+  // window would show whole, key colour and all, as an opaque rectangle.
+  if (!backgroundPath.empty() && background.Region() && background.Region()->isEmpty())
+    throw ESkinError("背景 " + backgroundPath + " はすべて透明色です");  // "background PATH is all key colour"
   background.ApplyRegion();
 }
 
@@ -193,9 +202,11 @@ void TSkinLoader::Graph(const SkinElement& element, const TAttrList& attributes)
   if (!left || !top) return Warn("graph", "no left and top");
 
   if (*kind == SkinGraphType::bar) {
+    // A gauge without a picture keeps its own 200 x 20.
+    budget_.Take("<graph>", 200, 20);
     auto* bar = NewControl<TALProgressBar>(target_);
     target_.widgets->Bars.push_back(bar);
-    bar->move(*left, *top);
+    bar->move(ClampSkinPosition(*left), ClampSkinPosition(*top));
     bar->Tag = *source;
     bar->SetMax(maximum);
     bar->SetTransParent(true);
@@ -205,7 +216,9 @@ void TSkinLoader::Graph(const SkinElement& element, const TAttrList& attributes)
     bar->SetShowBorder(false);
     bar->SetShowPosText(false);
     if (!barImage.empty()) {
-      const QImage picture = LoadSkinBitmap(File(barImage));
+      const QImage picture = Bitmap(barImage);
+      // The gauge takes its picture's size, and draws it twice more.
+      budget_.Take("<graph>", picture.width(), picture.height());
       bar->SetBarBitmap(picture);
       bar->resize(picture.size());
     }
@@ -215,9 +228,12 @@ void TSkinLoader::Graph(const SkinElement& element, const TAttrList& attributes)
   }
 
   if (!right || !bottom) return Warn("graph", "no right and bottom");
+  // The graph's picture is allocated with the graph: its size is paid for first.
+  const std::int64_t width = Extent(*left, *right), height = Extent(*top, *bottom);
+  budget_.Take("<graph>", width, height);
   auto* graph = NewControl<TLineGraph>(target_);
   target_.widgets->Graphs.push_back(graph);
-  graph->setGeometry(*left, *top, Extent(*left, *right), Extent(*top, *bottom));
+  graph->setGeometry(ClampSkinPosition(*left), ClampSkinPosition(*top), int(width), int(height));
   graph->Tag = *source;
   graph->SetGridsize(gridSize);
   graph->Linecolor = line.value_or(RGBColor(0, 255, 0));
@@ -245,11 +261,11 @@ void TSkinLoader::Graph(const SkinElement& element, const TAttrList& attributes)
 }
 
 void TSkinLoader::BuildGlyphList() {
-  const QImage one = LoadSkinBitmap(File("1.bmp"));
+  const QImage one = Bitmap("1.bmp");
   auto list = std::make_unique<TGlyphList>(one.width(), one.height());
-  for (char digit = '0'; digit <= '9'; ++digit) list->Add(LoadSkinBitmap(File(std::string(1, digit) + ".bmp")));
-  if (std::filesystem::exists(File("dot.bmp"))) {
-    list->Add(LoadSkinBitmap(File("dot.bmp")));
+  for (char digit = '0'; digit <= '9'; ++digit) list->Add(Bitmap(std::string(1, digit) + ".bmp"));
+  if (folder_->Exists("dot.bmp")) {
+    list->Add(Bitmap("dot.bmp"));
     list->HasDecimalPoint = true;
   }
   *target_.glyphList = std::move(list);
@@ -283,24 +299,27 @@ void TSkinLoader::Meter(const SkinElement& element, const TAttrList& attributes)
     } else if (name == "transparentcolor") {
       key = ColorFromText(value);
     } else if (name == "prefix") {
-      prefix = glyphs.Add(LoadSkinBitmap(File(value)));
+      prefix = glyphs.Add(Bitmap(value));
     } else if (name == "suffix") {
-      suffix = glyphs.Add(LoadSkinBitmap(File(value)));
+      suffix = glyphs.Add(Bitmap(value));
     } else if (name == "format") {
       format = value;
     }
   });
 
   if (!source) return Warn("meter", "no data source");
+  // A meter grows with its text, up to kMaxMeterCells cells: that much is
+  // paid for now, so that no refresh can take more than the skin was allowed.
+  budget_.Take("<meter>", std::min(kMaxMeterCells * glyphs.Width(), kMaxSkinSide), glyphs.Height());
   auto* meter = NewControl<TMeterImage>(target_);
   target_.widgets->Meters.push_back(meter);
   meter->hide();
   meter->Tag = *source;
-  meter->setGeometry(left, top, 3 * glyphs.Width(), glyphs.Height());
+  meter->setGeometry(ClampSkinPosition(left), ClampSkinPosition(top), 3 * glyphs.Width(), glyphs.Height());
   meter->SetTransparentColor(key);
   meter->SetTransparent(true);
-  meter->RightEdge = right;
-  meter->CenterX = center;
+  meter->RightEdge = ClampSkinPosition(right);
+  meter->CenterX = ClampSkinPosition(center);
   meter->Face = QImage(std::max(1, glyphs.Width()), std::max(1, glyphs.Height()), QImage::Format_RGB32);
   meter->Face.fill(QColor(RedOf(key), GreenOf(key), BlueOf(key)));
   meter->PrefixGlyph = prefix;
@@ -335,20 +354,22 @@ void TSkinLoader::Button(const SkinElement& element, const TAttrList& attributes
       tooltip = value;
   });
   if (!left || !top || !right || !bottom) return Warn("button", "no left, top, right and bottom");
+  const std::int64_t width = Extent(*left, *right), height = Extent(*top, *bottom);
+  budget_.Take("<button>", width, height);
 
   auto* button = NewControl<TBtnImage>(target_);
   target_.widgets->Buttons.push_back(button);
   button->SetTransparent(true);
   button->SetTransparentColor(key);
-  button->setToolTip(QString::fromStdString(tooltip));
+  button->setToolTip(PlainToolTip(tooltip));
   // A button has no pop-up menu of its own, and its right click must not
   // reach the window's either.
   button->setContextMenuPolicy(Qt::PreventContextMenu);
-  if (!up.empty()) button->UpPicture = LoadSkinBitmap(File(up));
-  if (!down.empty()) button->DownPicture = LoadSkinBitmap(File(down));
-  if (!over.empty()) button->OverPicture = LoadSkinBitmap(File(over));
+  if (!up.empty()) button->UpPicture = Bitmap(up);
+  if (!down.empty()) button->DownPicture = Bitmap(down);
+  if (!over.empty()) button->OverPicture = Bitmap(over);
   button->ShowUp();
-  button->setGeometry(*left, *top, Extent(*left, *right), Extent(*top, *bottom));
+  button->setGeometry(ClampSkinPosition(*left), ClampSkinPosition(*top), int(width), int(height));
   button->Action = action;
   // The button outlives this loader: it keeps the handler itself.
   button->OnAction = [handler = target_.buttonAction](TBtnImage&, const std::string& command) {

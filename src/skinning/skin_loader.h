@@ -2,7 +2,9 @@
 // Reads a skin file and builds the window from it: the background and its
 // key colour, and every meter, bar gauge, line graph and button, in document
 // order. Element and attribute names are compared without case; those the
-// skin table (skin_schema.h) does not have are ignored. A bad picture or number stops the read with its message; the
+// skin table (skin_schema.h) does not have are ignored. A bad picture or
+// number, a file outside the skin's folder or not a regular file, or a size
+// beyond the limits of skin_limits.h stops the read with its message; the
 // widgets made before it stay.
 #include <QWidget>
 
@@ -15,6 +17,8 @@
 #include "skinning/btn_image.h"
 #include "skinning/form_rgn.h"
 #include "skinning/glyph_list.h"
+#include "skinning/skin_file.h"
+#include "skinning/skin_limits.h"
 #include "skinning/skin_update.h"
 #include "xml/xml_scanner.h"
 
@@ -85,7 +89,8 @@ class TSkinLoader {
  public:
   explicit TSkinLoader(TSkinTarget target);
 
-  // Reads `path` to its end (an unreadable file is an empty skin). Throws ESkinError.
+  // Reads `path` to its end (an unreadable file, or one that is no regular
+  // file, is an empty skin). Throws ESkinError.
   void Read(const std::string& path);
 
  private:
@@ -97,12 +102,13 @@ class TSkinLoader {
   void Skin(const SkinElement& element, const TAttrList& attributes);
   void BuildGlyphList();
   void Warn(const std::string& element, const std::string& what);
-  std::string File(const std::string& name) const { return folder_ + name; }
+  QImage Bitmap(const std::string& name);
 
   TSkinTarget target_;
   TXmlScanner scanner_;
   std::string path_;
-  std::string folder_;  // the skin's folder, ending in '/'
+  std::unique_ptr<TSkinFolder> folder_;
+  TSkinBudget budget_;  // every picture and widget of this read
 };
 
 }  // namespace kesto

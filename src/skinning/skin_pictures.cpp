@@ -3,8 +3,12 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
+#include "skinning/skin_file.h"
+#include "skinning/skin_limits.h"
 #include "skinning/skin_loader.h"
 #include "text/integer_text.h"
 #include "text/text_util.h"
@@ -12,13 +16,21 @@
 namespace kesto {
 namespace {
 
-QImage Decode(const std::string& path, const char* format, const char* invalidMessage) {
-  QFile file(QString::fromStdString(path));
-  if (std::filesystem::is_directory(path) || !file.open(QIODevice::ReadOnly))
-    throw ESkinError("ファイル " + path + " は開けません");
-  QImageReader reader(&file, format);
+QImage Decode(const TSkinFolder& folder, const std::string& name, const char* format, TSkinBudget* budget) {
+  const std::unique_ptr<QFile> file = folder.Open(name);
+  QImageReader reader(file.get(), format);
+  // The size the header claims is paid for before a pixel is decoded; a
+  // format that cannot tell it beforehand is held to what the budget has
+  // left by the reader's own allocation limit (in MB of 32-bit pixels).
+  TSkinBudget own;
+  TSkinBudget& pixels = budget != nullptr ? *budget : own;
+  const QSize claimed = reader.size();
+  const std::string what = "ファイル " + folder.PathOf(name);  // "file PATH"
+  if (claimed.isValid()) pixels.Take(what, claimed.width(), claimed.height());
+  reader.setAllocationLimit(static_cast<int>(std::max<std::int64_t>(1, pixels.Left() * 4 >> 20)));
   QImage picture = reader.read();
-  if (picture.isNull()) throw ESkinError(invalidMessage);
+  if (picture.isNull()) throw ESkinError("ビットマップイメージが不正です");
+  if (!claimed.isValid() || claimed != picture.size()) pixels.Take(what, picture.width(), picture.height());
   return picture.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -30,15 +42,17 @@ std::string LowerExtension(const std::string& path) {
 
 }  // namespace
 
-QImage LoadSkinBitmap(const std::string& path) { return Decode(path, "BMP", "ビットマップイメージが不正です"); }
+QImage LoadSkinBitmap(const TSkinFolder& folder, const std::string& name, TSkinBudget* budget) {
+  return Decode(folder, name, "BMP", budget);
+}
 
-QImage LoadSkinPicture(const std::string& path) {
-  const std::string extension = LowerExtension(path);
+QImage LoadSkinPicture(const TSkinFolder& folder, const std::string& name, TSkinBudget* budget) {
+  const std::string extension = LowerExtension(name);
   QByteArray format = QByteArray::fromStdString(ToLowerAscii(extension));
   if (format == "jpg") format = "jpeg";
   if (format.isEmpty() || !QImageReader::supportedImageFormats().contains(format))
     throw ESkinError("拡張子 ." + extension + " の画像形式は処理できません");
-  return Decode(path, format.constData(), "ビットマップイメージが不正です");
+  return Decode(folder, name, format.constData(), budget);
 }
 
 // A skin's numbers have never taken "0x", and a negative one must fit 32

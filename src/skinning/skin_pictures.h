@@ -7,14 +7,21 @@
 
 namespace kesto {
 
-// A Windows bitmap (glyphs, bars, buttons), as RGB32. Throws ESkinError:
-// "ファイル %s は開けません" or "ビットマップイメージが不正です".
-QImage LoadSkinBitmap(const std::string& path);
+class TSkinBudget;
+class TSkinFolder;
+
+// A Windows bitmap (glyphs, bars, buttons) named `name` in the skin's
+// folder, as RGB32. The file is opened as TSkinFolder::Open allows; the
+// picture's size, read from its header before anything is decoded, is taken
+// from `budget` (when given; the picture must fit kMaxSkinPixels and
+// kMaxSkinSide in any case). Throws ESkinError: the folder's messages,
+// "ビットマップイメージが不正です", or the budget's.
+QImage LoadSkinBitmap(const TSkinFolder& folder, const std::string& name, TSkinBudget* budget = nullptr);
 
 // The background: any picture format the program can read, chosen by the
-// file's extension. Throws ESkinError, with "拡張子 .%s の画像形式は処理できません"
-// for an extension of no known format.
-QImage LoadSkinPicture(const std::string& path);
+// file's extension. Throws ESkinError as LoadSkinBitmap, and with
+// "拡張子 .%s の画像形式は処理できません" for an extension of no known format.
+QImage LoadSkinPicture(const TSkinFolder& folder, const std::string& name, TSkinBudget* budget = nullptr);
 
 // A decimal (or "$" hexadecimal) 32-bit integer. Throws ESkinError
 // "'%s' は整数ではありません".

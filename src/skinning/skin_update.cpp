@@ -4,14 +4,16 @@
 #include <utility>
 
 #include "gfx/raster.h"
+#include "skinning/skin_limits.h"
 
 namespace kesto {
 namespace {
 
 bool IsResource(std::int32_t source) { return source == dsSys || source == dsUser || source == dsGdi; }
 
-// Widgets are capped in width: QWidget cannot be wider anyway.
-constexpr std::int64_t kMaxMeterWidth = QWIDGETSIZE_MAX;
+// A meter is never wider than a skin widget may be; what its text would
+// need beyond that (or beyond kMaxMeterCells cells) is cut off at the right.
+constexpr std::int64_t kMaxMeterWidth = kMaxSkinSide;
 
 }  // namespace
 
@@ -56,7 +58,7 @@ void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* gl
   const std::int64_t cellW = glyphs->Width();
   const std::int64_t cellH = glyphs->Height();
   const bool suffix = meter.SuffixGlyph != 0;
-  const std::int64_t cells = std::int64_t(text.size()) + (suffix ? 1 : 0);
+  const std::int64_t cells = std::min<std::int64_t>(std::int64_t(text.size()) + (suffix ? 1 : 0), kMaxMeterCells);
   const int width = int(std::min(cells * cellW, kMaxMeterWidth));
 
   const TColor brush = meter.TransparentColor();
@@ -66,7 +68,7 @@ void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* gl
 
   for (std::int64_t j = 1; j <= cells; ++j) {
     const QImage* glyph = nullptr;
-    if (j == cells && suffix) {
+    if (j == cells && suffix && cells == std::int64_t(text.size()) + 1) {
       glyph = glyphs->At(meter.SuffixGlyph);
     } else {
       const char c = text[std::size_t(j - 1)];

@@ -2,6 +2,9 @@
 // over the shipped skins, which must be clean.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,6 +61,16 @@ const BrokenSkin kBrokenSkins[] = {
      "@:4: <button> (90,40)-(110,60) is not inside the 100x50 background\n"},
     {"meter right-aligned beyond the edge", "  <meter data=\"cpu\" right=\"104\" top=\"2\"/>\n", nullptr,
      "@:4: <meter> (97,2)-(104,13) is not inside the 100x50 background\n"},
+    {"a FIFO for a picture", "  <graph type=\"bar\" data=\"cpu\" left=\"0\" top=\"0\" barimage=\"fifo.bmp\"/>\n",
+     [](const std::string& folder) { ::mkfifo((folder + "/fifo.bmp").c_str(), 0600); },
+     "@:4: <graph> barimage=\"fifo.bmp\": ファイル %/fifo.bmp は普通のファイルではありません\n"},
+    {"a picture outside the folder",
+     "  <button action=\"exit\" left=\"0\" top=\"0\" right=\"10\" bottom=\"10\" up=\"../up.bmp\"/>\n",
+     [](const std::string& folder) { test::WriteBitmap(folder + "/../up.bmp", 10, 10); },
+     "@:4: <button> up=\"../up.bmp\": ファイル %/../up.bmp はスキンのフォルダの外にあります\n"},
+    {"a graph wider than any window",
+     "  <graph type=\"line\" data=\"cpu\" left=\"0\" top=\"0\" right=\"2147483647\" bottom=\"68\"/>\n", nullptr,
+     "@:4: <graph> の大きさ 2147483647x68 は大きすぎます (一辺は 16384 ピクセルまで)\n"},
     {"unknown element", "  <dial data=\"cpu\"/>\n", nullptr, "@:4: unknown element <dial>\n"},
     {"unknown attribute", "  <meter data=\"cpu\" left=\"0\" top=\"0\" Colour=\"FF0000\"/>\n", nullptr,
      "@:4: unknown attribute Colour in <meter>\n"},
@@ -116,6 +129,17 @@ TEST(CheckSkin, AFileThatCannotBeOpenedIsAProblemWithoutALine) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].line, 0);
   EXPECT_EQ(problems[0].message, "ファイル /nonexistent/skin.xml は開けません");
+}
+
+TEST(CheckSkin, ASkinOverItsPixelBudgetIsToldOnce) {
+  TempDir dir;
+  std::string elements;
+  for (int i = 0; i < 1000; ++i) elements += "  <button left=\"0\" top=\"0\" right=\"1000\" bottom=\"1000\"/>\n";
+  const std::vector<cli::SkinProblem> problems = cli::CheckSkin(test::WriteSkin(dir.File("many"), elements));
+  const auto over = std::count_if(problems.begin(), problems.end(), [](const cli::SkinProblem& problem) {
+    return problem.message == "<button> (1000x1000) でスキンの画素数が上限の 67108864 を超えます";
+  });
+  EXPECT_EQ(over, 1);
 }
 
 TEST(CheckSkin, LinesCountFromTheStartOfEveryElementInADocumentOfManyLines) {

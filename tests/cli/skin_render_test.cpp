@@ -71,11 +71,19 @@ TEST(RenderSkin, TheValuesChangeThePicture) {
 TEST(RenderSkin, ASkinThatCannotBeLoadedThrowsTheGadgetsMessage) {
   test::TempDir dir;
   dir.Write("broken.xml", "<skin><window background=\"gone.bmp\"/></skin>");
-  try {
-    cli::RenderSkin(dir.File("broken.xml"), {}, 1);
-    FAIL() << "no error";
-  } catch (const std::exception& error) {
-    EXPECT_EQ(std::string(error.what()), "ファイル " + dir.File("gone.bmp") + " は開けません");
+  // One line that once had the loader fill a 16777215 x 68 picture.
+  dir.Write("wide.xml", R"(<graph type="line" data="cpu" left="0" top="0" right="2147483647" bottom="68"/>)");
+  const std::pair<std::string, std::string> rows[] = {
+      {"broken.xml", "ファイル " + dir.File("gone.bmp") + " は開けません"},
+      {"wide.xml", "<graph> の大きさ 2147483647x68 は大きすぎます (一辺は 16384 ピクセルまで)"},
+  };
+  for (const auto& [skin, message] : rows) {
+    try {
+      cli::RenderSkin(dir.File(skin), {}, 1);
+      ADD_FAILURE() << skin << ": no error";
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "main_form_fixture.h"
@@ -83,6 +85,42 @@ TEST_F(Skins, MenuListsEverySkinAndMarksTheCurrentOne) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(Skins, ABrokenSkinFromTheMenuLeavesTheWorkingOneInPlace) {
+  dir.Write("skin/good/good.xml", R"(<skin title="Good"><graph type="bar" data="cpu" left="0" top="0"/></skin>)");
+  dir.Write("skin/outside.bmp", "");
+  const struct {
+    const char* name;
+    const char* xml;
+    std::string message;
+  } cases[] = {
+      {"missing", R"(<meter data="cpu" left="0" top="0"/>)",
+       "ファイル " + dir.File("skin/missing/1.bmp") + " は開けません"},
+      {"outside", R"(<graph type="bar" data="swap" left="0" top="0" barimage="../outside.bmp"/>)",
+       "ファイル " + dir.File("skin/outside/../outside.bmp") + " はスキンのフォルダの外にあります"},
+      {"wide", R"(<graph type="line" data="cpu" left="0" top="0" right="2147483647" bottom="68"/>)",
+       "<graph> の大きさ 2147483647x68 は大きすぎます (一辺は 16384 ピクセルまで)"},
+  };
+  for (const auto& c : cases) dir.Write(std::string("skin/") + c.name + "/" + c.name + ".xml", c.xml);
+  Settings("Skin=skin/good/good.xml\n");
+  Start();
+  ASSERT_TRUE(boxes.shown.empty());
+  for (const auto& c : cases) {
+    boxes.shown.clear();
+    SkinMenu();
+    for (QAction* entry : form->Menu().NSkin->actions())
+      if (entry->text() == c.name) entry->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
+    EXPECT_EQ(boxes.shown[0].text, c.message);
+    EXPECT_EQ(form->SkinPath(), dir.File("skin/good/good.xml")) << c.name;
+    EXPECT_EQ(form->SkinInfo.Title, "Good") << c.name;
+    EXPECT_EQ(form->Widgets.Bars.size(), 1u) << c.name << ": the window keeps what it had";
+    EXPECT_TRUE(form->Widgets.Meters.empty() && form->Widgets.Graphs.empty()) << c.name;
+    EXPECT_TRUE(form->SystemProbe().TimerActive()) << c.name;
+  }
+  std::vector<std::string> menu = SkinMenu();
+  EXPECT_NE(std::find(menu.begin(), menu.end(), "good*"), menu.end()) << "still the current skin";
+}
+
 TEST_F(Skins, EmptySkinFolderGivesAnEmptyMenu) {
   Start();
   EXPECT_TRUE(SkinMenu().empty());
@@ -133,6 +171,34 @@ TEST_F(LiveReload, BrokenEditIsReportedOnceAndTheWindowKeepsItsSkin) {
   // Fixed: loaded again.
   dir.Write("skin/live/live.xml", R"(<window background="bg.bmp"/>)");
   QTRY_COMPARE_WITH_TIMEOUT(form->Widgets.Bars.size(), std::size_t{0}, 3000);
+}
+
+TEST_F(LiveReload, HostileEditsAreReportedAndTheWindowKeepsItsSkin) {
+  std::filesystem::create_directories(dir.File("skin/live"));
+  Background(Qt::red);
+  ASSERT_EQ(::mkfifo(dir.File("skin/live/fifo.bmp").c_str(), 0600), 0);
+  dir.Write("skin/outside.bmp", "");
+  dir.Write("skin/live/live.xml", R"(<window background="bg.bmp"/><graph type="bar" data="cpu" left="0" top="0"/>)");
+  Settings("Skin=skin/live/live.xml\n");
+  Start();
+  ASSERT_EQ(form->Widgets.Bars.size(), 1u);
+  const std::pair<std::string, std::string> edits[] = {
+      {R"(<window background="fifo.bmp"/>)",
+       "ファイル " + dir.File("skin/live/fifo.bmp") + " は普通のファイルではありません"},
+      {R"(<window background="../outside.bmp"/>)",
+       "ファイル " + dir.File("skin/live/../outside.bmp") + " はスキンのフォルダの外にあります"},
+      {R"(<graph type="line" data="cpu" left="0" top="0" right="2147483647" bottom="68"/>)",
+       "<graph> の大きさ 2147483647x68 は大きすぎます (一辺は 16384 ピクセルまで)"},
+  };
+  for (const auto& [xml, message] : edits) {
+    const std::size_t before = boxes.shown.size();
+    dir.Write("skin/live/live.xml", xml);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), before + 1, 3000);
+    EXPECT_EQ(boxes.shown.back().text, message);
+    EXPECT_EQ(form->Widgets.Bars.size(), 1u) << xml << ": the window keeps what it had";
+    EXPECT_TRUE(form->Widgets.Graphs.empty()) << xml;
+    EXPECT_EQ(Shown(), qRgb(255, 0, 0)) << xml;
+  }
 }
 
 }  // namespace

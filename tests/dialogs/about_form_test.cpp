@@ -24,12 +24,14 @@ namespace {
 
 struct AboutFormTest : ::testing::Test {
   AboutFormTest() {
-    for (const char* scheme : {"http", "https", "mailto", "file"})
-      QDesktopServices::setUrlHandler(scheme, &desktop, "Open");
+    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, &desktop, "Open");
   }
   ~AboutFormTest() override {
-    for (const char* scheme : {"http", "https", "mailto", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
   }
+  // Every scheme a test may meet goes to the recorder, never to the desktop.
+  static constexpr const char* kSchemes[] = {"http",       "https",     "mailto", "file",
+                                             "javascript", "kesto-run", "ftp",    "data"};
   UrlRecorder desktop;
 };
 
@@ -110,6 +112,63 @@ TEST_F(AboutFormTest, JumpTargetsByType) {
     label.Click();
     EXPECT_EQ(desktop.opened, row.opened) << row.name;
     EXPECT_EQ(clicks, 1) << row.name;
+  }
+}
+
+TEST_F(AboutFormTest, SkinTextsAreShownAsWritten) {
+  const std::string rich[] = {"<b>x</b>", "<img src=\"/tmp/fifo\">", "<a href=\"file:///etc\">y</a>",
+                              "https://a.example/<b>", "<i>e</i>@example.org"};
+  TAboutForm form(AboutSkinInfo{rich[0], rich[1], rich[2], rich[3], rich[4]});
+  const QLabel* labels[] = {form.LTitle, form.LVer, form.LAuthor, form.LHP, form.LEMail};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(labels[i]->textFormat(), Qt::PlainText) << rich[i];
+    EXPECT_EQ(labels[i]->text().toStdString(), rich[i]);
+  }
+}
+
+TEST_F(AboutFormTest, OnlyWebAndMailAddressesOfTheSkinOpen) {
+  const struct {
+    const char* url;
+    bool opens;
+  } rows[] = {
+      {"https://skins.example.net/blue", true},
+      {"http://skins.example.net/", true},
+      {"HTTPS://SKINS.EXAMPLE.NET/", true},
+      {"mailto:hanako@example.net", true},
+      {"mailto:hanako@example.net?subject=Blue%20Glass", true},
+      {"mailto:hanako@example.net?attach=/home/u/.ssh/id_rsa", false},
+      {"mailto:", false},
+      {"file:///etc/passwd", false},
+      {"FILE:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"data:text/html,<b>x</b>", false},
+      {"ftp://skins.example.net/", false},
+      {"kesto-run://settime", false},
+      {"skins/readme.html", false},
+      {"/etc/passwd", false},
+      {"//skins.example.net/", false},
+      {"http:///no-host", false},
+      {"http:skins", false},
+  };
+  for (const auto& row : rows) {
+    desktop.opened.clear();
+    EXPECT_EQ(IsOpenableSkinLink(row.url), row.opens) << row.url;
+    TAboutForm form(AboutSkinInfo{"t", "v", "a", row.url, ""});
+    form.show();
+    EXPECT_EQ(form.LHP->text().toStdString(), row.url);
+    ClickOn(form.LHP);
+    EXPECT_EQ(desktop.opened.size(), row.opens ? 1u : 0u) << row.url;
+    EXPECT_EQ(form.LHP->cursor().shape(), row.opens ? Qt::PointingHandCursor : Qt::ArrowCursor) << row.url;
+  }
+  // The e-mail address opens as a mail link, only as a plain address.
+  for (const auto& [mail, opens] :
+       {std::pair<const char*, bool>{"hanako@example.net", true}, {"hanako@example.net?attach=/etc/passwd", false}}) {
+    desktop.opened.clear();
+    TAboutForm form(AboutSkinInfo{"", "", "", "", mail});
+    form.show();
+    ClickOn(form.LEMail);
+    EXPECT_EQ(desktop.opened.size(), opens ? 1u : 0u) << mail;
+    EXPECT_EQ(form.LEMail->text().toStdString(), mail);
   }
 }
 

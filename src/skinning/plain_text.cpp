@@ -1,0 +1,14 @@
+#include "skinning/plain_text.h"
+
+#include <QTextDocument>
+
+namespace kesto {
+
+QString PlainToolTip(const std::string& text) {
+  const QString plain = QString::fromStdString(text);
+  if (!Qt::mightBeRichText(plain)) return plain;
+  // Escaped and wrapped in a paragraph that keeps every blank and line break.
+  return Qt::convertFromPlainText(plain, Qt::WhiteSpacePre);
+}
+
+}  // namespace kesto
