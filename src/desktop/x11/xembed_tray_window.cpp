@@ -130,7 +130,7 @@ XEmbedTrayWindow::XEmbedTrayWindow(xcb_connection_t* connection, xcb_window_t ro
 
 XEmbedTrayWindow::~XEmbedTrayWindow() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeNativeEventFilter(this);
-  Hide();
+  Undock();
   xcb_flush(connection_);
 }
 
@@ -170,7 +170,9 @@ void XEmbedTrayWindow::Show() {
   RequestDock();
 }
 
-void XEmbedTrayWindow::Hide() {
+void XEmbedTrayWindow::Hide() { Undock(); }
+
+void XEmbedTrayWindow::Undock() {
   if (!shown_) return;
   shown_ = false;
   embedded_ = false;

@@ -62,6 +62,8 @@ class XEmbedTrayWindow : public QObject, public QAbstractNativeEventFilter, publ
  private:
   XEmbedTrayWindow(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t selection, Sink sink);
   void RequestDock();
+  // Takes the window out of the tray; not virtual, so the destructor may call it.
+  void Undock();
   void Draw();
   // The drawing goes to the server when the event loop next waits, so that
   // it leaves with whatever else the same turn sends (the window's changes).
