@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 
 #include "core/main_form.h"
+
+#include "core/drop_timer.h"
 #include "text/text_util.h"
 
 namespace kesto {
@@ -79,11 +81,7 @@ void TMainForm::NTimeClick() {
 void TMainForm::NTCPClick() { OpenTcpList(); }
 
 void TMainForm::NSetClick() {
-  if (periodicDefragTimer_ != nullptr) {
-    periodicDefragTimer_->stop();
-    delete periodicDefragTimer_;
-    periodicDefragTimer_ = nullptr;
-  }
+  DropTimer(periodicDefragTimer_);
   OpenSettings();
 }
 

@@ -1,5 +1,7 @@
 #include "core/main_form.h"
 
+#include "core/drop_timer.h"
+
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
@@ -287,10 +289,8 @@ void TMainForm::FormDestroy() {
     }
   }
   ClearSkin();
-  delete periodicDefragTimer_;
-  periodicDefragTimer_ = nullptr;
-  delete defragGuardTimer_;
-  defragGuardTimer_ = nullptr;
+  DropTimer(periodicDefragTimer_);
+  DropTimer(defragGuardTimer_);
 }
 
 void TMainForm::RunDialog(QDialog& dialog) {

@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "core/main_form.h"
+
+#include "core/drop_timer.h"
 #include "skinning/form_rgn.h"
 #include "skinning/tray_number.h"
 
@@ -74,12 +76,7 @@ void TMainForm::StartDefragGuard() {
 
 void TMainForm::DefragGuardTimerTimer() {
   if (!CpuTooBusy()) Click(menu_.NSetValue);
-  if (defragGuardTimer_ != nullptr) {
-    defragGuardTimer_->stop();
-    // This may run inside the timer's own signal: delete it once that returns.
-    defragGuardTimer_->deleteLater();
-    defragGuardTimer_ = nullptr;
-  }
+  DropTimer(defragGuardTimer_);  // this may run inside the timer's own signal
 }
 
 void TMainForm::PeriodicDefragTimerTimer() {

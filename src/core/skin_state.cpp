@@ -31,7 +31,13 @@ bool TMainForm::LoadSkin(const std::string& path) {
     State.MailNeeded = true;
     if (MailReady()) SetMailCheckTime(State.MailInterval);
   };
-  target.buttonAction = [this](const std::string& action) { RunButtonAction(action); };
+  // A button's action runs once the button's own mouse handler has
+  // returned: an action may open a dialog, and a skin chosen meanwhile
+  // deletes every button of the old one.
+  target.buttonAction = [this](const std::string& action) {
+    QMetaObject::invokeMethod(
+        this, [this, action] { RunButtonAction(action); }, Qt::QueuedConnection);
+  };
   try {
     TSkinLoader(target).Read(path);
   } catch (...) {

@@ -235,6 +235,7 @@ struct SkinCommands : Commands {
   void ClickButton() {
     ASSERT_EQ(form->Widgets.Buttons.size(), 1u);
     form->Widgets.Buttons[0]->MouseUp(Qt::LeftButton);
+    QCoreApplication::processEvents();  // the action runs once the button's handler is over
   }
 };
 
@@ -351,6 +352,34 @@ TEST_F(SkinCommands, ReloadWhileAskingStartsTheCommandShown) {
   };
   ClickButton();
   EXPECT_EQ(*started, (std::vector<std::string>{std::string("start ") + kCommand}));
+}
+
+}  // namespace
+}  // namespace kesto
+
+namespace kesto {
+namespace {
+
+// A button whose action opens a dialog, and a skin chosen while that dialog
+// is open: the old skin's buttons go while the click is still being handled.
+TEST_F(Commands, ASkinChosenFromAButtonsDialogLeavesNoButtonInUse) {
+  dir.Write("skin/a/a.xml", R"(<button left="0" top="0" right="40" bottom="40" action="settingwindow"/>)");
+  dir.Write("skin/b/b.xml", R"(<button left="0" top="0" right="20" bottom="20" action="hide"/>)");
+  StartFresh("Skin=skin/a/a.xml\n");
+  form->show();
+  ASSERT_EQ(form->Widgets.Buttons.size(), 1u);
+  onDialog = [this](QDialog&) {
+    QAction item;
+    item.setStatusTip(QString::fromStdString(dir.File("skin/b/b.xml")));
+    form->SkinItemClick(&item);
+  };
+  QTest::mouseClick(form->Widgets.Buttons[0], Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(Opened(kSettings), 0) << "the action waits until the button's own handler is over";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Opened(kSettings), 1);
+  EXPECT_EQ(form->SkinPath(), dir.File("skin/b/b.xml"));
+  ASSERT_EQ(form->Widgets.Buttons.size(), 1u);
+  EXPECT_EQ(form->Widgets.Buttons[0]->Action, "hide");
 }
 
 }  // namespace
