@@ -5,7 +5,7 @@
 namespace kesto {
 
 QString PlainToolTip(const std::string& text) {
-  const QString plain = QString::fromStdString(text);
+  QString plain = QString::fromStdString(text);
   if (!Qt::mightBeRichText(plain)) return plain;
   // Escaped and wrapped in a paragraph that keeps every blank and line break.
   return Qt::convertFromPlainText(plain, Qt::WhiteSpacePre);
