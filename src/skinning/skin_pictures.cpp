@@ -47,6 +47,9 @@ QImage LoadSkinBitmap(const TSkinFolder& folder, const std::string& name, TSkinB
 }
 
 QImage LoadSkinPicture(const TSkinFolder& folder, const std::string& name, TSkinBudget* budget) {
+  // Where the file is and what it is come before what its name promises: a
+  // name that leads out of the folder is reported as such, whatever it ends in.
+  folder.Open(name);
   const std::string extension = LowerExtension(name);
   QByteArray format = QByteArray::fromStdString(ToLowerAscii(extension));
   if (format == "jpg") format = "jpeg";

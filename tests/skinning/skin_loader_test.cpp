@@ -228,6 +228,7 @@ TEST_F(LoaderFixture, ErrorsStopTheReadAndKeepWhatCameBefore) {
   Digits();
   dir.Write("broken.bmp", "BM this is no bitmap");
   dir.Write("bg.xyz", "");
+  std::filesystem::create_symlink("/etc/passwd", dir.File("passwd"));
   struct Case {
     const char* name;
     std::string element;
@@ -238,6 +239,8 @@ TEST_F(LoaderFixture, ErrorsStopTheReadAndKeepWhatCameBefore) {
       {"invalid bitmap", R"(<graph type="bar" data="cpu" left="0" top="0" barimage="broken.bmp"/>)",
        "ビットマップイメージが不正です"},
       {"unknown picture format", R"(<window background="bg.xyz"/>)", "拡張子 .xyz の画像形式は処理できません"},
+      {"a background out of the folder, whatever its name", R"(<window background="passwd"/>)",
+       "ファイル " + dir.File("passwd") + " はスキンのフォルダの外にあります"},
       {"bad integer", R"(<meter data="cpu" left="1O" top="0"/>)", "'1O' は整数ではありません"},
       {"bad colour", R"(<meter data="cpu" left="0" top="0" transparentcolor="00GG00"/>)",
        "'$0000GG00' は整数ではありません"},
