@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "settings/regular_file.h"
 #include "text/text_util.h"
 
 namespace kesto {
@@ -18,22 +19,10 @@ namespace {
 // the file is there but cannot be read whole (no permission, a folder or a
 // FIFO in its place, an I/O error), which the caller must not take for empty.
 bool ReadWholeFile(const std::string& path, std::string& text) {
-  // No waiting for a writer when a FIFO stands under the name.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  char chunk[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (!ok) text.clear();
-  return ok;
+  const RegularFileRead read =
+      ReadRegularFile(path, [&](const char* bytes, std::size_t size) { text.append(bytes, size); });
+  if (read != RegularFileRead::whole) text.clear();
+  return read != RegularFileRead::failed;
 }
 
 // The section name of a header line ("[name]", blanks allowed around it), or

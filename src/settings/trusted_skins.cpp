@@ -2,14 +2,10 @@
 
 #include <QCryptographicHash>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "settings/profile_file.h"
+#include "settings/regular_file.h"
 
 namespace kesto {
 namespace {
@@ -122,21 +118,10 @@ void AddTrustedSkin(std::vector<TrustedSkin>& skins, const TrustedSkin& skin) {
 // Opened without blocking and only when it is a regular file: a FIFO put in
 // the skin's place must not hang the window.
 std::optional<std::string> SkinFileHash(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   QCryptographicHash hash(QCryptographicHash::Sha256);
-  char chunk[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    hash.addData(QByteArrayView(chunk, n));
-  }
-  ::close(fd);
-  if (!ok) return std::nullopt;
+  const RegularFileRead read = ReadRegularFile(
+      path, [&](const char* bytes, std::size_t size) { hash.addData(QByteArrayView(bytes, qsizetype(size))); });
+  if (read != RegularFileRead::whole) return std::nullopt;
   return hash.result().toHex().toStdString();
 }
 

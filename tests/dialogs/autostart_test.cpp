@@ -13,6 +13,7 @@
 
 #include "dialogs/fake_set_form_host.h"
 #include "dialogs/set_form.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace kesto {
@@ -21,24 +22,7 @@ namespace {
 using test::FakeSetFormHost;
 using test::TempDir;
 
-// Restores the variable the test changed, whatever the test did.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 struct AutostartBox : ::testing::Test {
   TempDir dir;
