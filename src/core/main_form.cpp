@@ -72,7 +72,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   hookHotKey_->OnHotKey = [this](THookHotKey*, int id) { HookHotKeyHotKey(id); };
   hookHotKey_->OnException = [this](const std::exception& error) { ShowException(error); };
   trayIcon_ = new TCoolTrayIcon(this, env_.trayBackend);
-  trayIcon_->PopupMenu = menu_.menu;
+  trayIcon_->SetPopupMenu(menu_.menu);
   trayIcon_->MinimizeToTray = true;
   trayIcon_->OnClick = [this](TCoolTrayIcon*) { NShowClick(); };
   applicationIcon_ = ApplicationIcon();

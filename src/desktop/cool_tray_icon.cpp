@@ -39,6 +39,11 @@ void TCoolTrayIcon::SetIcon(const QIcon& icon) {
   RefreshIcon();
 }
 
+void TCoolTrayIcon::SetPopupMenu(QMenu* menu) {
+  popupMenu_ = menu;
+  backend_->SetMenu(menu);
+}
+
 void TCoolTrayIcon::TakePicture(QImage& picture) {
   // Only the picture changed: the tip is left as the backend has it. The
   // backend lets go of the old picture, which only the caller then holds.
@@ -189,8 +194,8 @@ void TCoolTrayIcon::HandleNotification(TrayNotification notification) {
       clickPending_ = false;
       doubleClickSeen_ = true;
       if (OnDblClick) OnDblClick(this);
-      if (PopupMenu && !LeftPopup)
-        if (QAction* preferred = PopupMenu->defaultAction()) preferred->trigger();
+      if (popupMenu_ && !LeftPopup)
+        if (QAction* preferred = popupMenu_->defaultAction()) preferred->trigger();
       break;
     case TrayNotification::RightDown:
       RaiseMouse(OnMouseDown, Qt::RightButton);
@@ -212,8 +217,8 @@ void TCoolTrayIcon::ClickTimerTick() {
 }
 
 void TCoolTrayIcon::PopUpMenu() {
-  if (!PopupMenu) return;
-  PopupMenu->popup(CursorPos());
+  if (!popupMenu_) return;
+  popupMenu_->popup(CursorPos());
 }
 
 void TCoolTrayIcon::CycleTick() {

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -43,13 +44,16 @@ class TCoolTrayIcon : public QObject {
 
   // --- plain properties ---
   bool Enabled = true;          // mouse handling on/off
-  QMenu* PopupMenu = nullptr;   // shown on right button down; not owned
   bool LeftPopup = false;       // also on left button down
   bool MinimizeToTray = false;  // minimising the owner hides it to the tray
   std::vector<QIcon> IconList;  // pictures for CycleIcons
   int DoubleClickTime;          // ms; the desktop's double-click time
 
   // --- properties with effects ---
+  // The menu shown on right button down (not owned; null for none); the
+  // backend is handed it too, for trays that draw the menu themselves.
+  QMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(QMenu* menu);
   const QIcon& Icon() const { return icon_; }
   // Copies the picture and refreshes the tray; a null icon shows a blank one.
   void SetIcon(const QIcon& icon);
@@ -116,6 +120,7 @@ class TCoolTrayIcon : public QObject {
 
   QWidget* owner_;
   std::unique_ptr<TrayBackend> backend_;
+  QPointer<QMenu> popupMenu_;
   TSimpleTimer clickTimer_, cycleTimer_, enterExitTimer_;
   QIcon icon_;
   QImage picture_;  // shown instead of icon_ when set

@@ -2,6 +2,10 @@
 // window system the application runs on. A new backend is one more choice
 // here and a folder of its own; the rules above the interfaces stay as they
 // are.
+#include <QDBusConnection>
+
+#include "desktop/dbus/sni_tray_backend.h"
+#include "desktop/desktop_log.h"
 #include "desktop/hot_key_grabber.h"
 #include "desktop/qt_tray_backend.h"
 #include "desktop/tray_backend.h"
@@ -21,10 +25,29 @@ std::shared_ptr<WindowStacking> MakeWindowStacking() {
 }
 
 std::unique_ptr<TrayBackend> MakeTrayBackend(TrayBackend::Sink sink) {
+  // Without a session bus (the program sets "disabled:" when none is given)
+  // the bus is simply not connected, and nothing is started for it.
+  const QDBusConnection bus = QDBusConnection::sessionBus();
+  // A running StatusNotifierWatcher is the desktop's own tray, on X11 and
+  // Wayland alike: its host draws the icon and the menu as the desktop's.
+  if (SniTrayBackend::Detect(bus)) {
+    qCInfo(lcDesktop) << "tray: StatusNotifierItem";
+    return std::make_unique<SniTrayBackend>(bus, std::move(sink));
+  }
   // On X11 the icon is a window of its own that the tray embeds: a new
   // picture every second costs it a few image requests, where Qt's tray
   // icon repaints through its widget painting.
-  if (auto own = x11::MakeTrayBackend(sink)) return own;
+  if (auto own = x11::MakeTrayBackend(sink)) {
+    qCInfo(lcDesktop) << "tray: XEmbed window";
+    return own;
+  }
+  // No X11 but a session bus: a Wayland session whose panel may not be up
+  // yet. The item registers itself once a watcher appears.
+  if (bus.isConnected()) {
+    qCInfo(lcDesktop) << "tray: StatusNotifierItem (waiting for a StatusNotifierWatcher)";
+    return std::make_unique<SniTrayBackend>(bus, std::move(sink));
+  }
+  qCInfo(lcDesktop) << "tray: Qt's system tray icon";
   return std::make_unique<QtTrayBackend>(std::move(sink));
 }
 

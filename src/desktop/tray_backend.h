@@ -4,6 +4,7 @@
 // click rules and the menu; one backend per kind of tray does the showing.
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QString>
 
 #include <functional>
@@ -32,13 +33,19 @@ class TrayBackend {
   virtual void SetToolTip(const QString& tip) = 0;
   // The desktop's double-click time, for backends that tell clicks apart themselves.
   virtual void SetDoubleClickTime(int milliseconds) = 0;
+  // The menu of the icon (not owned; null for none). A tray that draws the
+  // menu itself (a StatusNotifierItem host) is handed it here; the others
+  // leave the pop-up to TCoolTrayIcon.
+  virtual void SetMenu(QMenu* menu) { (void)menu; }
 };
 
 // Makes a backend whose mouse notifications go to `sink`.
 using TrayBackendFactory = std::function<std::unique_ptr<TrayBackend>(TrayBackend::Sink sink)>;
 
-// The tray of the desktop the application runs on: the embedded X window on
-// X11 with a tray host's selection, else Qt's own tray icon.
+// The tray of the desktop the application runs on: a StatusNotifierItem
+// when a watcher runs on the session bus, else the embedded X window on X11,
+// else a StatusNotifierItem waiting for a watcher when there is a session
+// bus (a Wayland panel that starts after the program), else Qt's tray icon.
 std::unique_ptr<TrayBackend> MakeTrayBackend(TrayBackend::Sink sink);
 
 }  // namespace kesto

@@ -20,13 +20,13 @@ namespace {
 
 using N = TrayNotification;
 
-// Without an X connection (offscreen) the icon is Qt's own tray icon.
 QSystemTrayIcon& QtTray(TCoolTrayIcon& icon) { return dynamic_cast<QtTrayBackend&>(icon.Backend()).Tray(); }
 
 // A tray icon whose events are written to a log, one word each.
 struct TrayFixture {
   QWidget owner;
-  TCoolTrayIcon tray{&owner};
+  // Qt's tray whatever the desktop of the test run has (a session bus, X11).
+  TCoolTrayIcon tray{&owner, [](TrayBackend::Sink sink) { return std::make_unique<QtTrayBackend>(std::move(sink)); }};
   std::vector<std::string> log;
 
   explicit TrayFixture(bool withDblClick) {
@@ -99,7 +99,7 @@ TEST(TrayClicks, DisabledRaisesNothingAndShowsNoMenu) {
   TrayFixture f(false);
   QMenu menu;
   menu.addAction("x");
-  f.tray.PopupMenu = &menu;
+  f.tray.SetPopupMenu(&menu);
   f.tray.Enabled = false;
   f.Send({N::LeftDown, N::LeftUp, N::LeftDoubleClick, N::RightDown, N::RightUp, N::MouseMove});
   f.Settle();
@@ -111,7 +111,7 @@ TEST(TrayClicks, RightButtonDownPopsUpTheMenu) {
   TrayFixture f(false);
   QMenu menu;
   menu.addAction("x");
-  f.tray.PopupMenu = &menu;
+  f.tray.SetPopupMenu(&menu);
   f.Send({N::RightDown});
   EXPECT_TRUE(menu.isVisible());
   menu.hide();
@@ -126,7 +126,7 @@ TEST(TrayClicks, DoubleClickTriggersTheMenuDefaultEntry) {
   QAction* preferred = menu.addAction("open");
   QObject::connect(preferred, &QAction::triggered, [&] { ++triggered; });
   menu.setDefaultAction(preferred);
-  f.tray.PopupMenu = &menu;
+  f.tray.SetPopupMenu(&menu);
   f.Send({N::LeftDown, N::LeftUp, N::LeftDoubleClick, N::LeftUp});
   EXPECT_EQ(triggered, 1);
 }
