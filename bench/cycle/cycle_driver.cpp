@@ -1,7 +1,14 @@
 // Runs the real main window's refresh cycle N times and, under callgrind,
 // counts only the cycles: start-up and the waits between cycles are outside
 // the counted region. Usage:
-//   valgrind --tool=callgrind --collect-atstart=no bench_cycle [CYCLES] [WARMUP]
+//   valgrind --tool=callgrind --collect-atstart=no bench_cycle [CYCLES] [WARMUP] [TRAY]
+// TRAY "sni" shows the tray icon as a StatusNotifierItem on a private bus
+// with a tray host that fetches each new picture (bench_sni_host); without
+// it the tray is the platform's (Qt's tray icon offscreen).
+// With TRAY_CHANGES=1 in the environment the CPU figure is made to differ
+// from cycle to cycle (varying_cpu_source.h), so that every refresh gives
+// the tray a new number. The driver prints how many of the counted cycles
+// gave the tray a new picture ("tray_pictures").
 // The program folder is a fresh temporary one with the shipped skins copied
 // in and a settings file that chooses the default skin and the CPU usage as
 // the tray number (TrayInfo=4).
@@ -26,8 +33,11 @@
 #include <thread>
 
 #include "core/main_form.h"
+#include "counting_tray_backend.h"
 #include "dialogs/message_box.h"
+#include "sni_bench_desktop.h"
 #include "system/platform_defaults.h"
+#include "varying_cpu_source.h"
 
 namespace {
 
@@ -55,6 +65,7 @@ int main(int argc, char** argv) {
   kesto::ForgetPlatformSettings(platformSettings);
   const int cycles = Argument(argc, argv, 1, 50);
   const int warmup = Argument(argc, argv, 2, 10);
+  const bool sni = argc > 3 && std::string(argv[3]) == "sni";
 
   QTemporaryDir folder;
   const QString skins = QCoreApplication::applicationDirPath() + "/skin";
@@ -74,12 +85,28 @@ int main(int argc, char** argv) {
   env.programFolder = programFolder;
   env.settingsPath = settingsPath;
   env.machine = kesto::CreatePlatformMachineSource();
+  if (qEnvironmentVariableIntValue("TRAY_CHANGES") == 1)
+    env.machine = std::make_unique<kesto::bench::VaryingCpuSource>(std::move(env.machine));
   env.interfaces = kesto::CreatePlatformInterfaceSource();
   env.messageBoxes = &boxes;
   env.terminate = [] {};
+  kesto::bench::SniBenchDesktop desktop;
+  if (sni) {
+    if (!desktop.Start(QCoreApplication::applicationDirPath() + "/bench_sni_host")) return 1;
+    env.trayBackend = desktop.TrayFactory();
+  }
+  int pictures = 0;
+  const kesto::TrayBackendFactory tray = env.trayBackend ? env.trayBackend : kesto::MakeTrayBackend;
+  env.trayBackend = [tray, &pictures](kesto::TrayBackend::Sink sink) {
+    return std::make_unique<kesto::bench::CountingTrayBackend>(tray(std::move(sink)), pictures);
+  };
 
   auto form = std::make_unique<kesto::TMainForm>(std::move(env));
   form->ShowAtStart();
+  if (sni && !desktop.WaitForItem()) {
+    std::fprintf(stderr, "bench_cycle: the tray host never took the item\n");
+    return 1;
+  }
   // The cycles are driven from here, not by the probe's own timer.
   form->SystemProbe().SetAutoRefresh(false);
   auto cycle = [&form] {
@@ -97,6 +124,7 @@ int main(int argc, char** argv) {
     form->SystemProbe().SetAutoRefresh(false);
   }
   CALLGRIND_ZERO_STATS;
+  const int picturesBefore = pictures;
   for (int i = 0; i < cycles; ++i) {
     pause();
     CALLGRIND_TOGGLE_COLLECT;
@@ -106,6 +134,7 @@ int main(int argc, char** argv) {
   }
   CALLGRIND_DUMP_STATS_AT("cycles");
   std::printf("cycles %d\n", cycles);
+  std::printf("tray_pictures %d\n", pictures - picturesBefore);
   if (!boxes.shown.empty()) std::fprintf(stderr, "bench_cycle: message box: %s\n", boxes.shown.front().text.c_str());
   form.reset();
   return boxes.shown.empty() ? 0 : 1;

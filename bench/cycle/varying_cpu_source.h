@@ -1,0 +1,37 @@
+#pragma once
+// The machine's own figures, except that each reading of the processor
+// times adds a made-up stretch of time whose idle share goes round four
+// values: the CPU usage, and with it the tray number, then differs from one
+// refresh to the next. The benchmark measures the cost of a new tray icon
+// every refresh this way, whatever the machine's load (on a machine busy
+// with other work the real figure stays at 100 and the tray never changes).
+#include <memory>
+
+#include "probes/machine_source.h"
+
+namespace kesto::bench {
+
+class VaryingCpuSource final : public MachineSource {
+ public:
+  explicit VaryingCpuSource(std::unique_ptr<MachineSource> inner) : inner_(std::move(inner)) {}
+
+  std::optional<MemoryStatus> ReadMemory() override { return inner_->ReadMemory(); }
+  int ProcessorCount() override { return inner_->ProcessorCount(); }
+  std::optional<CpuTimes> ReadCpuTimes() override {
+    std::optional<CpuTimes> times = inner_->ReadCpuTimes();
+    if (!times) return times;
+    // 10 000 units per reading dwarf the few real ticks between two cycles.
+    static constexpr std::uint64_t kIdleTenths[] = {1, 3, 5, 7};
+    extraElapsed_ += 10000;
+    extraIdle_ += 1000 * kIdleTenths[readings_++ % 4] * std::uint64_t(inner_->ProcessorCount());
+    times->elapsed += extraElapsed_;
+    times->idle += extraIdle_;
+    return times;
+  }
+
+ private:
+  std::unique_ptr<MachineSource> inner_;
+  std::uint64_t extraElapsed_ = 0, extraIdle_ = 0, readings_ = 0;
+};
+
+}  // namespace kesto::bench
