@@ -185,7 +185,11 @@ bool DBusMenuExporter::AboutToShow(int id) {
 QList<int> DBusMenuExporter::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
   QList<int> updatesNeeded;
   idErrors.clear();
+  // Each menu fills itself once however often a peer names it.
+  QSet<int> seen;
   for (const int id : ids) {
+    if (seen.contains(id)) continue;
+    seen.insert(id);
     if (!Known(id)) {
       idErrors.append(id);
       continue;

@@ -4,7 +4,12 @@
 
 namespace kesto {
 
-SniItem::SniItem(QDBusConnection bus) : bus_(std::move(bus)) { RegisterSniTypes(); }
+SniItem::SniItem(QDBusConnection bus)
+    : bus_(std::move(bus)),
+      newIcon_(QDBusMessage::createSignal(QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
+                                          QStringLiteral("NewIcon"))) {
+  RegisterSniTypes();
+}
 
 SniItem::~SniItem() {
   if (exported_) bus_.unregisterObject(QString::fromLatin1(kPath));
@@ -26,6 +31,8 @@ void SniItem::SetStatus(const QString& status) {
   signal << status_;
   bus_.send(signal);
 }
+
+void SniItem::AnnounceNewIcon() { bus_.send(newIcon_); }
 
 void SniItem::Announce(const char* signal) {
   bus_.send(QDBusMessage::createSignal(QString::fromLatin1(kPath), QString::fromLatin1(kInterface),

@@ -8,6 +8,7 @@
 // Announce(): sending the message directly spares the signal relay of QtDBus
 // on the one that goes out with nearly every refresh (NewIcon).
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
@@ -68,8 +69,10 @@ class SniItem : public QObject {
   void SetMenu(const QDBusObjectPath& path) { menu_ = path; }
   void SetStatus(const QString& status);
 
-  // Sends one of the signals without arguments (NewIcon, NewToolTip, NewTitle).
+  // Sends one of the signals without arguments (NewToolTip, NewTitle).
   void Announce(const char* signal);
+  // NewIcon, made once: it goes out with nearly every refresh.
+  void AnnounceNewIcon();
 
   // What the host asked for; each is given the point the host names.
   std::function<void(int x, int y)> onActivate, onSecondaryActivate, onContextMenu;
@@ -91,6 +94,7 @@ class SniItem : public QObject {
 
  private:
   QDBusConnection bus_;
+  QDBusMessage newIcon_;
   bool exported_ = false;
   QString status_ = QStringLiteral("Active");
   SniPixmapList icon_;

@@ -55,16 +55,20 @@ void SniTrayBackend::Hide() { registration_.Unregister(); }
 
 void SniTrayBackend::IconChanged() {
   // Nobody listens to an item without its name.
-  if (registration_.Registered()) item_.Announce("NewIcon");
+  if (registration_.Registered()) item_.AnnounceNewIcon();
 }
 
 void SniTrayBackend::ShowPicture(const QImage& picture) {
+  shownIcon_.reset();
   SniPixmapList& pixmaps = item_.IconPixmapToWrite();
   if (pixmaps.size() != 2) pixmaps.resize(2);
   if (UpdatePicturePixmaps(picture, pixmaps[0], pixmaps[1])) IconChanged();
 }
 
 void SniTrayBackend::ShowIcon(const QIcon& icon) {
+  // The same icon again (every tip change hands it over) is not drawn anew.
+  if (shownIcon_ == icon.cacheKey()) return;
+  shownIcon_ = icon.cacheKey();
   SniPixmapList pixmaps = PixmapsFromIcon(icon);
   SniPixmapList& shown = item_.IconPixmapToWrite();
   if (pixmaps == shown) return;

@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 #include "desktop/dbus/dbusmenu_exporter.h"
 #include "desktop/dbus/sni_item.h"
@@ -63,6 +64,7 @@ class SniTrayBackend final : public TrayBackend {
   SniRegistration registration_;
   std::unique_ptr<DBusMenuExporter> menuExport_;
   QPointer<QMenu> menu_;
+  std::optional<qint64> shownIcon_;  // the cache key of the icon shown, if one is
 };
 
 }  // namespace kesto
