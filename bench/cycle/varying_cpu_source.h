@@ -1,10 +1,11 @@
 #pragma once
 // The machine's own figures, except that each reading of the processor
 // times adds a made-up stretch of time whose idle share goes round four
-// values: the CPU usage, and with it the tray number, then differs from one
-// refresh to the next. The benchmark measures the cost of a new tray icon
-// every refresh this way, whatever the machine's load (on a machine busy
-// with other work the real figure stays at 100 and the tray never changes).
+// values close to each other: the CPU usage, and with it the tray number,
+// then differs from one refresh to the next by a point or two, as on a
+// quiet machine (the graphs move a little, not by half their height). The benchmark measures the cost of a new tray
+// icon every refresh this way, whatever the machine's load (on a machine busy with other work the real figure stays at
+// 100 and the tray never changes).
 #include <memory>
 
 #include "probes/machine_source.h"
@@ -20,10 +21,11 @@ class VaryingCpuSource final : public MachineSource {
   std::optional<CpuTimes> ReadCpuTimes() override {
     std::optional<CpuTimes> times = inner_->ReadCpuTimes();
     if (!times) return times;
-    // 10 000 units per reading dwarf the few real ticks between two cycles.
-    static constexpr std::uint64_t kIdleTenths[] = {1, 3, 5, 7};
+    // 10 000 units per reading dwarf the few real ticks between two cycles;
+    // the usage is then 100 - per mille / 10: 48, 49, 50, 51 in turn.
+    static constexpr std::uint64_t kIdlePerMille[] = {520, 510, 500, 490};
     extraElapsed_ += 10000;
-    extraIdle_ += 1000 * kIdleTenths[readings_++ % 4] * std::uint64_t(inner_->ProcessorCount());
+    extraIdle_ += 10 * kIdlePerMille[readings_++ % 4] * std::uint64_t(inner_->ProcessorCount());
     times->elapsed += extraElapsed_;
     times->idle += extraIdle_;
     return times;
