@@ -43,6 +43,8 @@ TEST_F(StartUp, EmptySettingsFileGivesTheDefaults) {
   EXPECT_FALSE(form->Menu().NSys->isEnabled());
   EXPECT_FALSE(form->Menu().NGDI->isEnabled());
   EXPECT_FALSE(form->StartupFailed());
+  // The tray has the window's menu (a tray host may draw it itself).
+  EXPECT_EQ(tray->menu, form->Menu().menu);
 }
 
 TEST_F(StartUp, SavedValuesAreApplied) {

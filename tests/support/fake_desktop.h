@@ -52,6 +52,7 @@ struct FakeTrayState {
   bool shown = false;
   std::string tip;
   TrayBackend::Sink sink;  // the tray icon's notifications, for a test to click
+  QMenu* menu = nullptr;   // the menu handed to the tray
 };
 
 class FakeTrayBackend final : public TrayBackend {
@@ -74,6 +75,7 @@ class FakeTrayBackend final : public TrayBackend {
   }
   void SetToolTip(const QString& tip) override { state_->tip = tip.toStdString(); }
   void SetDoubleClickTime(int) override {}
+  void SetMenu(QMenu* menu) override { state_->menu = menu; }
 
   // A factory for the tray icon that records into `log` and `state`.
   static TrayBackendFactory Maker(std::shared_ptr<EventLog> log, std::shared_ptr<FakeTrayState> state) {
