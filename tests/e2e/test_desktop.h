@@ -18,6 +18,7 @@ namespace kesto::test {
 struct CommandResult {
   int exitCode = -1;
   std::string out;
+  std::string err;  // where the program kept its stderr apart
 };
 
 class TestDesktop {
