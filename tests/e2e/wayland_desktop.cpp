@@ -32,7 +32,7 @@ constexpr const char* kWaybarConfig = R"({ "layer": "top", "position": "bottom",
 
 void OwnByUser(const std::string& path, mode_t mode) {
   QDir().mkpath(QString::fromStdString(path));
-  [[maybe_unused]] const int owned = ::chown(path.c_str(), WaylandDesktop::kUid, WaylandDesktop::kUid);
+  [[maybe_unused]] const int owned = ::chown(path.c_str(), WaylandDesktop::SessionUid(), WaylandDesktop::SessionUid());
   ::chmod(path.c_str(), mode);
 }
 
@@ -76,9 +76,13 @@ WaylandDesktop::~WaylandDesktop() {
   bus_.Stop();
 }
 
-QStringList WaylandDesktop::AsUser(const QString& program, const QStringList& args) {
-  const QString id = QString::number(kUid);
-  return QStringList{"--reuid=" + id, "--regid=" + id, "--clear-groups", "--", program} + args;
+uid_t WaylandDesktop::SessionUid() { return ::getuid() == 0 ? 65534 : ::getuid(); }
+
+void WaylandDesktop::StartAsUser(QProcess& process, const QString& program, const QStringList& args) {
+  if (::getuid() != 0) return process.start(program, args);
+  // setpriv execs the program, so the process's PID is the program's.
+  const QString id = QString::number(SessionUid());
+  process.start("setpriv", QStringList{"--reuid=" + id, "--regid=" + id, "--clear-groups", "--", program} + args);
 }
 
 QProcessEnvironment WaylandDesktop::Environment() const {
@@ -106,7 +110,7 @@ std::unique_ptr<QProcess> WaylandDesktop::Launch(const QString& program, const Q
   process->setProcessEnvironment(env);
   process->setStandardOutputFile(QString::fromStdString(root_.File(log.toStdString())));
   process->setProcessChannelMode(QProcess::MergedChannels);
-  process->start("setpriv", AsUser(program, args));
+  StartAsUser(*process, program, args);
   process->waitForStarted(5000);
   return process;
 }
@@ -114,7 +118,7 @@ std::unique_ptr<QProcess> WaylandDesktop::Launch(const QString& program, const Q
 void WaylandDesktop::Stop(std::unique_ptr<QProcess>& process) {
   if (!process) return;
   if (process->state() != QProcess::NotRunning) {
-    process->terminate();  // setpriv execs the program: this is its own PID
+    process->terminate();  // the program's own PID
     if (!process->waitForFinished(5000)) {
       process->kill();
       process->waitForFinished(2000);
@@ -127,7 +131,7 @@ CommandResult WaylandDesktop::Run(const QString& program, const QStringList& arg
   QProcess process;
   process.setProcessEnvironment(Environment());
   if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-  process.start("setpriv", AsUser(program, args));
+  StartAsUser(process, program, args);
   CommandResult result;
   if (!process.waitForFinished(10000)) {
     process.kill();

@@ -2,7 +2,7 @@
 // A private Wayland desktop for one test: sway (headless, with XWayland) and
 // waybar as the StatusNotifierItem tray host, on a session bus of the test's
 // own. sway refuses to run as root, so the desktop and every program on it
-// run as an unprivileged user (kUid); the test process itself talks to the
+// run as an unprivileged user (SessionUid()); the test process itself talks to the
 // bus and reads the window tree from outside. Each process is stopped by its
 // own PID.
 #include <QDBusConnection>
@@ -35,7 +35,9 @@ struct SwayWindow {
 
 class WaylandDesktop {
  public:
-  static constexpr uid_t kUid = 65534;  // nobody: no home, no groups
+  // The desktop's user: nobody (no home, no groups) when the test runs as
+  // root, else the test's own user.
+  static uid_t SessionUid();
 
   WaylandDesktop();
   ~WaylandDesktop();
@@ -50,8 +52,8 @@ class WaylandDesktop {
   // The session's environment: WAYLAND_DISPLAY, DISPLAY (XWayland),
   // DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR, HOME, SWAYSOCK.
   QProcessEnvironment Environment() const;
-  // `program args` as the session's user.
-  static QStringList AsUser(const QString& program, const QStringList& args);
+  // Starts `program args` in `process` as the session's user.
+  static void StartAsUser(QProcess& process, const QString& program, const QStringList& args);
   // Runs a program as the session's user and waits for it (at most 10 s).
   CommandResult Run(const QString& program, const QStringList& args, const QString& folder = {}) const;
   // A connection of the test process to the session bus.

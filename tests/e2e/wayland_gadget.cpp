@@ -16,7 +16,8 @@ namespace {
 void GiveToUser(const std::string& folder) {
   namespace fs = std::filesystem;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-    [[maybe_unused]] const int owned = ::chown(entry.path().c_str(), WaylandDesktop::kUid, WaylandDesktop::kUid);
+    [[maybe_unused]] const int owned =
+        ::chown(entry.path().c_str(), WaylandDesktop::SessionUid(), WaylandDesktop::SessionUid());
   }
 }
 
@@ -45,7 +46,7 @@ void WaylandGadget::WriteSettings(const Settings& settings) const {
     out << "[Kestomon]\nSNTPServer=127.0.0.1\n";
     for (const auto& [key, value] : settings) out << key << '=' << value << '\n';
   }
-  [[maybe_unused]] const int owned = ::chown(path.c_str(), WaylandDesktop::kUid, WaylandDesktop::kUid);
+  [[maybe_unused]] const int owned = ::chown(path.c_str(), WaylandDesktop::SessionUid(), WaylandDesktop::SessionUid());
 }
 
 std::string WaylandGadget::Setting(const std::string& key, const std::string& missing) const {
@@ -61,9 +62,9 @@ bool WaylandGadget::Start(const QString& platform) {
   process_.setWorkingDirectory(QString::fromStdString(folder_));
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setStandardOutputFile(QString::fromStdString(folder_ + "/output.log"), QIODevice::Append);
-  process_.start("setpriv", WaylandDesktop::AsUser(QString::fromStdString(folder_ + "/kestomon"), {}));
+  WaylandDesktop::StartAsUser(process_, QString::fromStdString(folder_ + "/kestomon"), {});
   if (!process_.waitForStarted(10000)) return error_ = "the program did not start", false;
-  pid_ = process_.processId();  // setpriv execs the program
+  pid_ = process_.processId();
   if (WaitWindow(true, 20000)) return true;
   error_ = std::string(Running() ? "no window appeared: " : "the program ended at once: ") + Output();
   return false;
