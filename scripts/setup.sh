@@ -17,6 +17,8 @@ PACKAGES=(
   # with KDE's back-end and kglobalaccel for the global shortcuts
   sway xwayland waybar grim wtype qt6-wayland libwayland-dev wayland-protocols
   dbus-daemon dbus-bin xdg-desktop-portal xdg-desktop-portal-kde libkf5globalaccel-bin
+  # an X11 tray host of StatusNotifierItems (it brings its own watcher)
+  haskell-gtk-sni-tray-utils
   # Japanese menu texts
   fonts-ipafont-gothic
   # the real servers the network tests talk to (started by the tests, never as services)

@@ -1,5 +1,6 @@
 #include "e2e/test_desktop.h"
 
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include "support/private_session_bus.h"
+
 namespace kesto::test {
 
 TestDesktop::TestDesktop() {
@@ -19,6 +22,8 @@ TestDesktop::TestDesktop() {
 }
 
 TestDesktop::~TestDesktop() {
+  Stop(sniTray_);
+  if (bus_) bus_->Stop();
   Stop(tint2_);
   Stop(openbox_);
   Stop(xvfb_);
@@ -30,7 +35,11 @@ QProcessEnvironment TestDesktop::Environment() const {
   env.insert("HOME", QString::fromStdString(run_.File("home")));
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run_.File("runtime")));
   env.insert("QT_QPA_PLATFORM", "xcb");
-  env.remove("DBUS_SESSION_BUS_ADDRESS");  // the XEmbed tray, not a StatusNotifier host
+  // The XEmbed tray, not a StatusNotifier host, unless the test asked for one.
+  if (bus_)
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus_->Address());
+  else
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
   return env;
 }
 
@@ -132,5 +141,16 @@ bool TestDesktop::StartTint2() {
 }
 
 void TestDesktop::StopTint2() { Stop(tint2_); }
+
+bool TestDesktop::StartSniTray() {
+  bus_ = std::make_unique<PrivateSessionBus>();
+  if (!bus_->Start()) return error_ = bus_->Error(), false;
+  // -w: its own watcher, as a desktop's tray brings one.
+  sniTray_ = Launch("gtk-sni-tray-standalone", {"-w", "--bottom", "--end", "-s", "32", "-c", "#203040"});
+  QDBusConnection bus = bus_->Connect("test-desktop-sni");
+  if (WaitFor([&] { return bus.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher").value(); }, 15000))
+    return true;
+  return error_ = "gtk-sni-tray-standalone registered no watcher: " + sniTray_->readAll().toStdString(), false;
+}
 
 }  // namespace kesto::test

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "support/private_session_bus.h"
 #include "support/temp_dir.h"
 
 namespace kesto::test {
@@ -18,6 +19,7 @@ namespace kesto::test {
 struct CommandResult {
   int exitCode = -1;
   std::string out;
+  std::string err;  // where the program kept its stderr apart
 };
 
 class TestDesktop {
@@ -41,6 +43,12 @@ class TestDesktop {
   void StopTint2();
   bool StartTint2();
 
+  // A session bus of the desktop's own with a StatusNotifierItem tray host
+  // (gtk-sni-tray-standalone, which brings its own watcher): an X11 desktop
+  // whose tray is reached over D-Bus. Programs started afterwards get the bus.
+  bool StartSniTray();
+  PrivateSessionBus* SessionBus() { return bus_.get(); }
+
  private:
   std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& args) const;
   static void Stop(std::unique_ptr<QProcess>& process);
@@ -48,7 +56,8 @@ class TestDesktop {
   TempDir run_;
   int display_ = 0;
   std::string error_;
-  std::unique_ptr<QProcess> xvfb_, openbox_, tint2_;
+  std::unique_ptr<QProcess> xvfb_, openbox_, tint2_, sniTray_;
+  std::unique_ptr<PrivateSessionBus> bus_;
 };
 
 }  // namespace kesto::test

@@ -1,5 +1,7 @@
 #include "support/private_session_bus.h"
 
+#include <sys/stat.h>
+
 namespace kesto::test {
 namespace {
 
@@ -25,6 +27,9 @@ constexpr const char* kConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//D
 PrivateSessionBus::~PrivateSessionBus() { Stop(); }
 
 bool PrivateSessionBus::Start() {
+  // Programs of other users (a desktop run as an unprivileged one) reach the
+  // socket through the folder; nothing else in it is theirs to read.
+  ::chmod(folder_.Path().c_str(), 0711);
   std::string config = kConfig;
   const std::string socket = folder_.File("bus");
   config.replace(config.find("@SOCKET@"), 8, socket);

@@ -1,0 +1,93 @@
+#include "e2e/wayland_gadget.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "settings/profile_file.h"
+
+namespace kesto::test {
+namespace {
+
+// Hands every file of `folder` to the session's user, so that the program
+// can write its settings beside itself.
+void GiveToUser(const std::string& folder) {
+  namespace fs = std::filesystem;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    [[maybe_unused]] const int owned =
+        ::chown(entry.path().c_str(), WaylandDesktop::SessionUid(), WaylandDesktop::SessionUid());
+  }
+}
+
+}  // namespace
+
+WaylandGadget::WaylandGadget(WaylandDesktop& desktop) : desktop_(desktop), folder_(desktop.NewUserFolder()) {
+  namespace fs = std::filesystem;
+  fs::copy_file(KESTO_BIN_DIR "/kestomon", folder_ + "/kestomon");
+  fs::copy(KESTO_BIN_DIR "/skin", folder_ + "/skin", fs::copy_options::recursive);
+  GiveToUser(folder_);
+}
+
+WaylandGadget::~WaylandGadget() {
+  if (!Running()) return;
+  Terminate();
+  if (Running()) {
+    process_.kill();
+    process_.waitForFinished(3000);
+  }
+}
+
+void WaylandGadget::WriteSettings(const Settings& settings) const {
+  const std::string path = folder_ + "/kestomon.ini";
+  {
+    std::ofstream out(path, std::ios::trunc);
+    out << "[Kestomon]\nSNTPServer=127.0.0.1\n";
+    for (const auto& [key, value] : settings) out << key << '=' << value << '\n';
+  }
+  [[maybe_unused]] const int owned = ::chown(path.c_str(), WaylandDesktop::SessionUid(), WaylandDesktop::SessionUid());
+}
+
+std::string WaylandGadget::Setting(const std::string& key, const std::string& missing) const {
+  const ProfileFile file(folder_ + "/kestomon.ini");
+  return file.ReadString("Kestomon", key, missing);
+}
+
+bool WaylandGadget::Start(const QString& platform) {
+  QProcessEnvironment env = desktop_.Environment();
+  env.insert("QT_QPA_PLATFORM", platform);
+  env.insert("ASAN_OPTIONS", "detect_leaks=0");
+  process_.setProcessEnvironment(env);
+  process_.setWorkingDirectory(QString::fromStdString(folder_));
+  process_.setProcessChannelMode(QProcess::MergedChannels);
+  process_.setStandardOutputFile(QString::fromStdString(folder_ + "/output.log"), QIODevice::Append);
+  WaylandDesktop::StartAsUser(process_, QString::fromStdString(folder_ + "/kestomon"), {});
+  if (!process_.waitForStarted(10000)) return error_ = "the program did not start", false;
+  pid_ = process_.processId();
+  if (WaitWindow(true, 20000)) return true;
+  error_ = std::string(Running() ? "no window appeared: " : "the program ended at once: ") + Output();
+  return false;
+}
+
+bool WaylandGadget::WaitWindow(bool shown, int timeoutMs) const {
+  return TestDesktop::WaitFor([&] { return desktop_.WindowsOf(pid_).empty() != shown; }, timeoutMs);
+}
+
+CommandResult WaylandGadget::Command(const QStringList& args) const {
+  return desktop_.Run(QString::fromStdString(folder_ + "/kestomon"), args, QString::fromStdString(folder_));
+}
+
+int WaylandGadget::Terminate() {
+  if (Running()) ::kill(static_cast<pid_t>(pid_), SIGTERM);
+  return WaitForExit(20000);
+}
+
+int WaylandGadget::WaitForExit(int timeoutMs) {
+  if (Running() && !process_.waitForFinished(timeoutMs)) return -1;
+  return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+std::string WaylandGadget::Output() const { return ReadFile(folder_ + "/output.log"); }
+
+}  // namespace kesto::test

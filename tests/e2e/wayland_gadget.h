@@ -1,0 +1,50 @@
+#pragma once
+// The real program on the private Wayland desktop, run as the session's
+// user from a folder of that user's holding a copy of the executable, its
+// skins and its settings file.
+#include <QProcess>
+#include <QString>
+
+#include <string>
+
+#include "e2e/gadget_process.h"
+#include "e2e/wayland_desktop.h"
+
+namespace kesto::test {
+
+class WaylandGadget {
+ public:
+  explicit WaylandGadget(WaylandDesktop& desktop);
+  ~WaylandGadget();  // SIGTERM, then SIGKILL if it will not end
+  WaylandGadget(const WaylandGadget&) = delete;
+  WaylandGadget& operator=(const WaylandGadget&) = delete;
+
+  void WriteSettings(const Settings& settings) const;
+  std::string Setting(const std::string& key, const std::string& missing = "<missing>") const;
+
+  // Launches the program with Qt's platform plug-in `platform` ("wayland" or
+  // "xcb" for XWayland) and waits until sway manages its window.
+  bool Start(const QString& platform);
+  const std::string& Error() const { return error_; }
+  qint64 Pid() const { return pid_; }
+  bool Running() const { return process_.state() != QProcess::NotRunning; }
+  // True once sway shows a window of the program (or, with false, none).
+  bool WaitWindow(bool shown, int timeoutMs = 5000) const;
+
+  // `kestomon ARGS` run as the session's user from the program's folder:
+  // another start of the program, e.g. a command to this one.
+  CommandResult Command(const QStringList& args) const;
+
+  int Terminate();
+  int WaitForExit(int timeoutMs);
+  std::string Output() const;
+
+ private:
+  WaylandDesktop& desktop_;
+  std::string folder_;
+  QProcess process_;
+  qint64 pid_ = 0;
+  std::string error_;
+};
+
+}  // namespace kesto::test
