@@ -58,9 +58,17 @@ CommandLine Fail(std::string message) {
   return line;
 }
 
+// The gadget command of "--toggle" and the like; nothing for other options.
+std::optional<std::string> GadgetCommandOf(const std::string& option) {
+  if (option.rfind("--", 0) != 0) return std::nullopt;
+  for (const char* command : kGadgetCommands)
+    if (option.compare(2, std::string::npos, command) == 0) return std::string(command);
+  return std::nullopt;
+}
+
 bool IsJobOption(const std::string& name) {
-  return name == "-h" || name == "--help" || name == "-V" || name == "--version" || name == "--sntp" ||
-         name == "--check-mail" || name == "--check-skin" || name == "--render-skin";
+  return GadgetCommandOf(name).has_value() || name == "-h" || name == "--help" || name == "-V" || name == "--version" ||
+         name == "--sntp" || name == "--check-mail" || name == "--check-skin" || name == "--render-skin";
 }
 
 // The options Qt's application objects and its X11 platform take from the
@@ -182,6 +190,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                         : (option == "-V" || option == "--version") ? Mode::Version
                                                                     : Mode::Help;
       if (!setMode(mode)) return Fail("only one of the jobs can be asked for at a time");
+    } else if (const auto command = GadgetCommandOf(option)) {
+      if (!setMode(Mode::GadgetCommand)) return Fail("only one of the jobs can be asked for at a time");
+      line.command = *command;
     } else if (option == "--sntp") {
       if (!setMode(Mode::Sntp)) return Fail("only one of the jobs can be asked for at a time");
       const auto value = needValue();
@@ -226,7 +237,8 @@ std::string UsageHint() { return "Try 'kestomon --help' for more information."; 
 std::string HelpText() {
   return "Usage: kestomon [OPTION]\n"
          "A skinnable desktop gadget showing CPU, memory, swap, network and mail.\n"
-         "Without options the gadget starts (one per user).\n"
+         "Without options the gadget starts (one per user); when it runs already,\n"
+         "it is shown.\n"
          "\n"
          "  -h, --help                 show this help and exit\n"
          "  -V, --version              show the version and exit\n"
@@ -240,10 +252,20 @@ std::string HelpText() {
          "                             values such as cpu=42,mem_free=1234.5 (others\n"
          "                             are 0), N refreshes are drawn (default 1)\n"
          "\n"
+         "Commands to the running gadget (for key bindings of the desktop):\n"
+         "      --toggle               hide the window, or show it when hidden\n"
+         "      --show, --hide         show or hide the window\n"
+         "      --optimise             free memory as the optimise hot key does\n"
+         "      --tcp-list             open the list of TCP connections\n"
+         "      --set-time             set the clock from the SNTP server\n"
+         "      --settings             open the settings\n"
+         "      --quit                 end the gadget (its settings are saved)\n"
+         "\n"
          "Value names: sys, user, gdi, cpu, swap (percent), mem_free, mem_usage,\n"
          "mem_total (MB), net_in, net_out (KiB/s), mail (messages).\n"
          "\n"
-         "Exit status: 0 on success, 1 when a check fails, 2 for a wrong command line.\n";
+         "Exit status: 0 on success, 1 when a check fails or no gadget is running,\n"
+         "2 for a wrong command line.\n";
 }
 
 }  // namespace kesto::cli

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "cli/gadget_command.h"
 #include "cli/mail_account.h"
 #include "cli/skin_check.h"
 #include "cli/skin_render.h"
@@ -119,6 +120,10 @@ int RunJob(const CommandLine& line, int& argc, char** argv, std::ostream& out, s
       QApplication app(appArgc, appArgv);
       return line.mode == Mode::CheckSkin ? PrintSkinCheck(line.skinPath, *skinFile, out)
                                           : RenderSkinFile(line, *skinFile, values, err);
+    }
+    case Mode::GadgetCommand: {
+      const SingleInstance lock;  // asked about, never taken
+      return RunGadgetCommand(lock, line.command, err);
     }
     case Mode::Error: err << "kestomon: " << line.error << "\n" << UsageHint() << "\n"; return kExitUsage;
     case Mode::Gadget: break;

@@ -1,7 +1,7 @@
 #pragma once
 // The console jobs of the command line, each in its own application object
-// (none for help and version, a core one for the network checks, a headless
-// widget one for the skin jobs).
+// (none for help, version and the gadget commands, a core one for the network
+// checks, a headless widget one for the skin jobs).
 #include <ostream>
 
 #include "cli/command_line.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/gadget_command.h"
 #include "cli/run_job.h"
 #include "core/main_form.h"
 #include "settings/program_paths.h"
@@ -63,7 +64,9 @@ int main(int argc, char* argv[]) {
   }
 
   kesto::SingleInstance instance;
-  if (!instance.Acquire()) return 0;  // another gadget runs: end without a word
+  // A second start shows the gadget that runs, and ends.
+  if (!instance.Acquire())
+    if (const auto exitCode = kesto::cli::ShowRunningGadget(instance, std::cerr)) return *exitCode;
 
   kesto::ShareOneMallocArena();
   const std::vector<kesto::EnvironmentSetting> platformSettings = kesto::ApplyLightPlatformSettings();
@@ -84,6 +87,7 @@ int main(int argc, char* argv[]) {
   environment.programFolder = kesto::ProgramFolder();
   environment.settingsPath = kesto::SettingsPathFor(kesto::ProgramPath());
   environment.messageBoxes = &messageBoxes;
+  if (instance.Held()) environment.commandSocketPath = instance.CommandSocketPath();
   // Every other service is the platform's own, chosen by the window.
 
   auto form = std::make_unique<kesto::TMainForm>(std::move(environment));

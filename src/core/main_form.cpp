@@ -9,6 +9,7 @@
 
 #include "core/app_icon.h"
 #include "core/interface_choice.h"
+#include "core/remote_commands.h"
 #include "core/set_form_adapter.h"
 #include "desktop/tray_icon_image.h"
 #include "dialogs/about_form.h"
@@ -17,6 +18,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_reader.h"
 #include "settings/skin_folders.h"
+#include "system/command_server.h"
 
 namespace kesto {
 namespace {
@@ -157,9 +159,30 @@ TMainForm::TMainForm(MainFormEnvironment environment)
     startupFailed_ = true;
     ShowException(error);
   }
+  StartCommandServer();
 }
 
-TMainForm::~TMainForm() { FormDestroy(); }
+TMainForm::~TMainForm() {
+  // No command is taken while the settings are saved: a sender then finds
+  // the gadget ending, not one that will never answer.
+  delete commandServer_;
+  commandServer_ = nullptr;
+  FormDestroy();
+}
+
+void TMainForm::StartCommandServer() {
+  if (env_.commandSocketPath.empty()) return;
+  auto* server = new CommandServer(
+      env_.commandSocketPath, [this](const std::string& command) { return QueueRemoteCommand(*this, command); }, this);
+  if (server->Listen()) {
+    commandServer_ = server;
+    return;
+  }
+  // The gadget works without: only key bindings that send commands fail, and
+  // they say so themselves. A message box at every start would be worse.
+  std::fprintf(stderr, "kestomon: commands from other programs cannot be taken: %s\n", server->Error().c_str());
+  delete server;
+}
 
 void TMainForm::ShowException(const std::exception& error) {
   if (env_.messageBoxes != nullptr)
@@ -345,6 +368,13 @@ void TMainForm::OpenAboutBox() {
 void TMainForm::OpenTcpList() { tcpList_.Run(this, env_.runDialog); }
 
 void TMainForm::OpenSettings() {
+  // Asked for again while it is open (a key binding pressed twice): the one
+  // dialog comes to the front; a second would edit the same settings.
+  if (settingsForm_) {
+    settingsForm_->raise();
+    settingsForm_->activateWindow();
+    return;
+  }
   SetFormAdapter host(SetFormAdapter::Parts{
       State, network_, *probe_, *menu_.NSetValue, *mailChk_, encrypt_, env_.settingsPath, env_.messageBoxes,
       [this](int id, ShortCut combination) { return RegisterHotKey(id, combination); },
@@ -352,6 +382,7 @@ void TMainForm::OpenSettings() {
       [this](std::int32_t intervalMs) { CreatePeriodicDefragTimer(intervalMs); }, [this] { return MailReady(); },
       [this](std::int32_t seconds) { SetMailCheckTime(seconds); }, [this] { CheckMail(); }});
   TSetForm form(host, this);
+  settingsForm_ = &form;
   RunDialog(form);
 }
 

@@ -5,6 +5,7 @@
 // destruction saves the window's settings.
 #include <QDialog>
 #include <QFileSystemWatcher>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -45,6 +46,8 @@
 
 namespace kesto {
 
+class CommandServer;
+
 class TMainForm : public QWidget {
  public:
   explicit TMainForm(MainFormEnvironment environment);
@@ -74,6 +77,9 @@ class TMainForm : public QWidget {
   // True when start-up stopped at an error (a value that could not be
   // converted costs only its own key and stops nothing).
   bool StartupFailed() const { return startupFailed_; }
+  // Takes commands from other processes, when the environment named a socket
+  // (null otherwise, or when it could not listen).
+  const CommandServer* Commands() const { return commandServer_; }
 
   // --- handlers ---
   void SystemProbeRefreshed();
@@ -155,6 +161,7 @@ class TMainForm : public QWidget {
   void RunDialog(QDialog& dialog);
   // True when the user lets the loaded skin start this command line.
   bool MayStartSkinCommand(const std::string& commandLine);
+  void StartCommandServer();
   void WatchSkinFiles();
   void ReloadSkin();
 
@@ -182,6 +189,8 @@ class TMainForm : public QWidget {
   TCoolTrayIcon* trayIcon_ = nullptr;
   TWindowDrag* drag_ = nullptr;
   TcpListCommand tcpList_;
+  QPointer<QDialog> settingsForm_;  // while the settings dialog is open
+  CommandServer* commandServer_ = nullptr;
   QFileSystemWatcher* skinWatcher_ = nullptr;
   QTimer* reloadTimer_ = nullptr;
   std::string lastReloadError_;

@@ -44,6 +44,10 @@ struct MainFormEnvironment {
   std::shared_ptr<WindowStacking> windowStacking;
   std::unique_ptr<HotKeyGrabber> hotKeyGrabber;
   TrayBackendFactory trayBackend;
+  // Where commands from other processes of the user arrive ("kestomon
+  // --toggle"); empty for none. Only the holder of the single-instance lock
+  // may listen there: a socket file found at the path is replaced.
+  std::string commandSocketPath;
 };
 
 }  // namespace kesto

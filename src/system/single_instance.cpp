@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace kesto {
 namespace {
 
 constexpr const char* kLockName = "/ABEDX_Mutex.lock";
+constexpr const char* kSocketName = "kestomon-commands.socket";
 
 // An absolute path from the environment, or empty.
 std::string AbsoluteVariable(const char* name) {
@@ -70,6 +72,20 @@ bool SingleInstance::Acquire() {
   }
   fd_ = fd;
   return true;
+}
+
+std::string SingleInstance::CommandSocketPath() const {
+  const auto slash = path_.rfind('/');
+  return slash == std::string::npos ? std::string() : path_.substr(0, slash + 1) + kSocketName;
+}
+
+bool SingleInstance::HeldElsewhere() const {
+  if (fd_ >= 0 || path_.empty()) return false;
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;  // no lock file: nobody has ever held it here
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // drops the shared lock, if it was had
+  return held;
 }
 
 void SingleInstance::Release() {

@@ -19,7 +19,16 @@ class SingleInstance {
   bool Acquire();
   void Release();
 
+  // True while this process holds the lock (Acquire() also says yes when
+  // there is no place for one, without holding anything).
+  bool Held() const { return fd_ >= 0; }
   const std::string& LockPath() const { return path_; }
+  // Where the gadget that holds the lock takes commands from other processes:
+  // a socket beside the lock; empty when there is no lock.
+  std::string CommandSocketPath() const;
+  // True when another process holds the lock now. Asked with a shared lock
+  // that is dropped at once, so nothing is created and nothing stays held.
+  bool HeldElsewhere() const;
 
   // $XDG_RUNTIME_DIR/ABEDX_Mutex.lock when that is an absolute path; else
   // the same name in $XDG_CACHE_HOME/kestomon (~/.cache/kestomon), a folder

@@ -120,6 +120,40 @@ TEST(CommandLine, MistakesAreErrorsThatSayWhat) {
   }
 }
 
+TEST(CommandLine, GadgetCommandsNameTheirWordAndAreListedInTheHelp) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* command;  // nullptr: the error below
+    const char* error;
+  } const rows[] = {
+      {{"--toggle"}, "toggle", ""},
+      {{"--show"}, "show", ""},
+      {{"--hide"}, "hide", ""},
+      {{"--optimise"}, "optimise", ""},
+      {{"--tcp-list"}, "tcp-list", ""},
+      {{"--set-time"}, "set-time", ""},
+      {{"--settings"}, "settings", ""},
+      {{"--quit"}, "quit", ""},
+      {{"--toggle", "--hide"}, nullptr, "only one of the jobs can be asked for at a time"},
+      {{"--quit", "--check-mail"}, nullptr, "only one of the jobs can be asked for at a time"},
+      {{"--quit=now"}, nullptr, "option --quit takes no value"},
+      {{"--toggle", "-display", ":1"}, nullptr, "unknown argument '-display'"},
+      {{"-toggle"}, nullptr, "unknown argument '-toggle'"},
+      {{"--optimize"}, nullptr, "unknown argument '--optimize'"},
+      {{"--quitt"}, nullptr, "unknown argument '--quitt'"},
+  };
+  for (const Row& row : rows) {
+    const CommandLine line = ParseCommandLine(row.args);
+    const std::string name = row.args.front();
+    EXPECT_EQ(line.mode, row.command != nullptr ? Mode::GadgetCommand : Mode::Error) << name;
+    EXPECT_EQ(line.command, row.command != nullptr ? row.command : "") << name;
+    EXPECT_EQ(line.error, row.error) << name;
+  }
+  const std::string help = HelpText();
+  for (const char* command : kGadgetCommands)
+    EXPECT_NE(help.find(std::string("--") + command), std::string::npos) << command;
+}
+
 TEST(CommandLine, HostAndPortSplit) {
   struct Row {
     const char* text;

@@ -129,6 +129,7 @@ struct MainFormFixture : ::testing::Test {
   std::vector<double> clockSets;     // every UTC date-time the system clock was set to
   std::string clockRefusal;          // non-empty: setting the clock fails with this reason
   SilentUdpServer silentTimeServer;  // a time server that never answers
+  std::string commandSocket;         // where the window takes commands from other processes; empty: nowhere
 
   MainFormFixture() {
     machine->memory = MemoryMB(4096, 2048);
@@ -174,6 +175,7 @@ struct MainFormFixture : ::testing::Test {
     env.hotKeyGrabber = std::make_unique<FakeHotKeyGrabber>(desktop);
     env.trayBackend = FakeTrayBackend::Maker(desktop, tray);
     env.processStarter = std::make_unique<FakeProcessStarter>(started);
+    env.commandSocketPath = commandSocket;
     env.runDialog = [this](QDialog& dialog) {
       dialogs.push_back(dialog.windowTitle().toStdString());
       if (onDialog) onDialog(dialog);

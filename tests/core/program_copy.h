@@ -25,8 +25,10 @@ struct ProgramCopy {
   ProgramCopy() { std::filesystem::copy_file(KESTO_BIN_DIR "/kestomon", program); }
 
   // Headless, with the test's runtime folder and no leak report at the end;
-  // `adjust` may change that environment further.
-  std::unique_ptr<QProcess> Launch(const std::function<void(QProcessEnvironment&)>& adjust = {}) {
+  // `adjust` may change that environment further. Without `arguments`, the gadget.
+  std::unique_ptr<QProcess> Launch(const std::function<void(QProcessEnvironment&)>& adjust = {},
+                                   const QStringList& arguments = {},
+                                   QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -34,10 +36,28 @@ struct ProgramCopy {
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     if (adjust) adjust(env);
     process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QString::fromStdString(program), {});
+    process->setProcessChannelMode(channels);
+    process->start(QString::fromStdString(program), arguments);
     EXPECT_TRUE(process->waitForStarted(10000));
     return process;
+  }
+
+  // "kestomon ARGUMENTS" run to its end beside the gadget; its exit code
+  // (-1 after a crash), and what it wrote to stderr in `err`.
+  int RunToEnd(const QStringList& arguments, std::string* err = nullptr) {
+    auto process = Launch({}, arguments, QProcess::SeparateChannels);
+    EXPECT_TRUE(process->waitForFinished(20000));
+    if (err != nullptr) *err = process->readAllStandardError().toStdString();
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+  }
+
+  // True once a file exists at `path` (within 20 s).
+  static bool Appears(const std::string& path) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(2ms);
+    return std::filesystem::exists(path);
   }
 
   // True once the process holds its single-instance lock: from then on a

@@ -1,4 +1,5 @@
-// The program as a process: one instance per user, signals end it cleanly.
+// The program as a process: one instance per user, signals and commands from
+// other processes end it cleanly.
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -30,16 +31,32 @@ struct ProgramFixture : ::testing::Test, test::ProgramCopy {
   }
 };
 
-TEST_F(ProgramFixture, SecondStartEndsAtOnceAndSilently) {
+// The second start hands over to the first (which shows itself) and ends,
+// even when it comes while the first has not started to listen yet.
+TEST_F(ProgramFixture, SecondStartHandsOverToTheFirstAndEnds) {
   auto first = Launch();
   ASSERT_TRUE(HoldsLock(*first));
-  auto second = Launch();
-  ASSERT_TRUE(second->waitForFinished(20000));
-  EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(second->exitCode(), 0);
-  EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
+  std::string err;
+  EXPECT_EQ(RunToEnd({}, &err), 0);
+  EXPECT_EQ(err, "");
   EXPECT_EQ(first->state(), QProcess::Running);
   EXPECT_EQ(EndWith(*first, SIGTERM), 0);
+}
+
+TEST_F(ProgramFixture, QuitCommandEndsTheGadgetWithTheSettingsSaved) {
+  std::string err;
+  EXPECT_EQ(RunToEnd({"--quit"}, &err), 1) << "no gadget yet";
+  EXPECT_EQ(err, "kestomon: no gadget is running\n");
+  auto gadget = Launch();
+  ASSERT_TRUE(HoldsLock(*gadget));
+  EXPECT_EQ(RunToEnd({"--quit"}, &err), 0);
+  EXPECT_EQ(err, "");
+  ASSERT_TRUE(gadget->waitForFinished(20000));
+  EXPECT_EQ(gadget->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(gadget->exitCode(), 0);
+  const ProfileFile settings(dir.File("kestomon.ini"));
+  EXPECT_EQ(settings.ReadString("Kestomon", "FormX", "missing"), "100");
+  EXPECT_FALSE(std::filesystem::exists(runtime.File("kestomon-commands.socket")));
 }
 
 TEST_F(ProgramFixture, TerminationSignalsSaveTheSettings) {
@@ -93,11 +110,14 @@ TEST_F(ProgramFixture, TheInstanceLockOutlivesTheSettingsWrite) {
 
 TEST_F(ProgramFixture, KilledInstanceDoesNotBlockTheNextStart) {
   auto killed = Launch();
-  ASSERT_TRUE(HoldsLock(*killed));
-  EndWith(*killed, SIGKILL);
+  ASSERT_TRUE(Appears(runtime.File("kestomon-commands.socket")));
+  EndWith(*killed, SIGKILL);  // leaves its socket file behind
   auto next = Launch();
   ASSERT_TRUE(HoldsLock(*next)) << "the next start gave up";
-  EXPECT_EQ(EndWith(*next, SIGTERM), 0);
+  // The socket the killed one left is the next one's now.
+  EXPECT_EQ(RunToEnd({"--quit"}), 0);
+  ASSERT_TRUE(next->waitForFinished(20000));
+  EXPECT_EQ(next->exitCode(), 0);
 }
 
 }  // namespace

@@ -44,13 +44,34 @@ std::string GadgetProcess::Setting(const std::string& key, const std::string& mi
   return file.ReadString("Kestomon", key, missing);
 }
 
-bool GadgetProcess::Start() {
-  windowId_.clear();
-  error_.clear();
+QProcessEnvironment GadgetProcess::Environment() const {
   QProcessEnvironment env = desktop_.Environment();
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.Path()));
   env.insert("ASAN_OPTIONS", "detect_leaks=0");  // Qt's process-lifetime allocations
-  process_.setProcessEnvironment(env);
+  return env;
+}
+
+CommandRun GadgetProcess::Run(const QStringList& arguments) const {
+  QProcess run;
+  run.setProcessEnvironment(Environment());
+  run.setWorkingDirectory(QString::fromStdString(folder_.Path()));
+  run.start(QString::fromStdString(folder_.File("kestomon")), arguments);
+  CommandRun result;
+  if (!run.waitForFinished(20000)) {
+    run.kill();  // its own PID only
+    run.waitForFinished(3000);
+    return result;
+  }
+  if (run.exitStatus() == QProcess::NormalExit) result.exitCode = run.exitCode();
+  result.out = run.readAllStandardOutput().toStdString();
+  result.err = run.readAllStandardError().toStdString();
+  return result;
+}
+
+bool GadgetProcess::Start() {
+  windowId_.clear();
+  error_.clear();
+  process_.setProcessEnvironment(Environment());
   process_.setWorkingDirectory(QString::fromStdString(folder_.Path()));
   // Into a file, so that a chatty program never stalls on a full pipe.
   process_.setProcessChannelMode(QProcess::MergedChannels);

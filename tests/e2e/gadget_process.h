@@ -14,6 +14,12 @@ namespace kesto::test {
 
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
+// How a second run of the program beside the gadget ended.
+struct CommandRun {
+  int exitCode = -1;  // -1 after a crash or a time-out
+  std::string out, err;
+};
+
 class GadgetProcess {
  public:
   explicit GadgetProcess(const TestDesktop& desktop);
@@ -38,6 +44,10 @@ class GadgetProcess {
   qint64 Pid() const { return pid_; }
   bool Running() const { return process_.state() != QProcess::NotRunning; }
 
+  // Runs this copy of the program once more, with `arguments`, beside the
+  // gadget (the same desktop and runtime folder, so the same lock), to its end.
+  CommandRun Run(const QStringList& arguments) const;
+
   // Sends SIGTERM and waits; the exit code, or -1 after a crash or time-out.
   int Terminate();
   // Waits for the program to end by itself; the exit code as above.
@@ -49,6 +59,8 @@ class GadgetProcess {
   const TestDesktop& desktop_;
   TempDir folder_;
   TempDir runtime_;
+  QProcessEnvironment Environment() const;
+
   QProcess process_;
   qint64 pid_ = 0;
   std::string windowId_;

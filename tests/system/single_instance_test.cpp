@@ -112,10 +112,16 @@ TEST(SingleInstanceLock, OneHolderAtATime) {
   TempDir dir;
   SingleInstance first(dir.File("lock"));
   SingleInstance second(dir.File("lock"));
+  EXPECT_FALSE(second.HeldElsewhere()) << "no lock file yet";
   EXPECT_TRUE(first.Acquire());
   EXPECT_FALSE(second.Acquire());
+  EXPECT_TRUE(second.HeldElsewhere());
+  EXPECT_TRUE(second.HeldElsewhere()) << "asking takes nothing";
+  EXPECT_FALSE(first.HeldElsewhere()) << "held here, not elsewhere";
   first.Release();
+  EXPECT_FALSE(second.HeldElsewhere());
   EXPECT_TRUE(second.Acquire());
+  EXPECT_EQ(second.CommandSocketPath(), dir.File("kestomon-commands.socket")) << "beside the lock";
 }
 
 TEST(SingleInstanceLock, ALinkUnderTheLocksNameIsNotFollowed) {
