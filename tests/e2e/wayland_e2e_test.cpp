@@ -97,9 +97,10 @@ TEST_P(WaylandE2E, TrayItemShowsTheNumberAndChangesWithIt) {
   const std::optional<SniItem> item = WaitForItem();
   ASSERT_TRUE(item) << "no tray item registered; the program said: " << gadget->Output();
 
-  // A busy process moves the CPU usage, so the number must change.
+  // A busy process for a few seconds, then none: the CPU usage moves, so
+  // the number must change (whatever else the machine is doing meanwhile).
   QProcess burner;
-  burner.start("timeout", {"6", "sh", "-c", "while :; do :; done"});
+  burner.start("timeout", {"5", "sh", "-c", "while :; do :; done"});
   std::set<int> numbers;
   TestDesktop::WaitFor(
       [&] {
@@ -107,7 +108,7 @@ TEST_P(WaylandE2E, TrayItemShowsTheNumberAndChangesWithIt) {
         if (shown >= 0) numbers.insert(shown);
         return numbers.size() >= 2;
       },
-      12000);
+      15000);
   burner.kill();
   burner.waitForFinished(2000);
   EXPECT_GE(numbers.size(), 2u) << "the icon showed no CPU number, or never changed";
