@@ -8,16 +8,6 @@
 namespace kesto::test {
 namespace {
 
-// Where the host draws its bar: its viewable window of some width.
-QRect SniTrayArea(const TestDesktop& desktop) {
-  const CommandResult found = desktop.Run("xdotool", {"search", "--classname", "gtk-sni-tray-standalone"});
-  for (const QString& id : QString::fromStdString(found.out).split('\n', Qt::SkipEmptyParts)) {
-    const XWindowState state = WindowState(desktop, id.toStdString());
-    if (state.viewable && state.rect.width() > 100) return state.rect;
-  }
-  return {};
-}
-
 TEST_F(GadgetE2E, WithAStatusNotifierHostOnTheBusTheTrayNumberShowsThere) {
   ASSERT_TRUE(desktop_->StartSniTray()) << desktop_->Error();
   GadgetProcess* gadget = StartGadget({{"TrayInfo", "4"}, {"RefreshInterval", "500"}});
@@ -29,12 +19,13 @@ TEST_F(GadgetE2E, WithAStatusNotifierHostOnTheBusTheTrayNumberShowsThere) {
       << "no tray item registered: " << gadget->Output();
   EXPECT_FALSE(TrayIconRect(*desktop_, gadget->Pid())) << "an XEmbed icon as well";
 
-  // The host's bar shows the number in its colour.
+  // The host's bar, along the top of the screen (tint2 has the bottom), shows
+  // the number in its colour.
   int blue = 0;
   EXPECT_TRUE(TestDesktop::WaitFor(
       [&] {
-        const QRect area = SniTrayArea(*desktop_);
-        blue = area.isEmpty() ? 0 : CountPixels(Shot("sni-tray"), area, IsNumberBlue);
+        const QImage screen = Shot("sni-tray");
+        blue = CountPixels(screen, QRect(0, 0, screen.width(), 40), IsNumberBlue);
         return blue >= 8;
       },
       10000))

@@ -146,7 +146,7 @@ bool TestDesktop::StartSniTray() {
   bus_ = std::make_unique<PrivateSessionBus>();
   if (!bus_->Start()) return error_ = bus_->Error(), false;
   // -w: its own watcher, as a desktop's tray brings one.
-  sniTray_ = Launch("gtk-sni-tray-standalone", {"-w", "--bottom", "--end", "-s", "32", "-c", "#203040"});
+  sniTray_ = Launch("gtk-sni-tray-standalone", {"-w", "--top", "--end", "-s", "32", "-c", "#203040"});
   QDBusConnection bus = bus_->Connect("test-desktop-sni");
   if (WaitFor([&] { return bus.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher").value(); }, 15000))
     return true;

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,10 +81,17 @@ WaylandDesktop::~WaylandDesktop() {
 uid_t WaylandDesktop::SessionUid() { return ::getuid() == 0 ? 65534 : ::getuid(); }
 
 void WaylandDesktop::StartAsUser(QProcess& process, const QString& program, const QStringList& args) {
-  if (::getuid() != 0) return process.start(program, args);
-  // setpriv execs the program, so the process's PID is the program's.
+  // A test that crashes leaves none of the desktop's programs behind.
+  if (::getuid() != 0) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    return process.start(program, args);
+  }
+  // setpriv execs the program, so the process's PID is the program's; the
+  // parent-death signal is set after the change of user, which clears it.
   const QString id = QString::number(SessionUid());
-  process.start("setpriv", QStringList{"--reuid=" + id, "--regid=" + id, "--clear-groups", "--", program} + args);
+  process.start(
+      "setpriv",
+      QStringList{"--reuid=" + id, "--regid=" + id, "--clear-groups", "--pdeathsig", "TERM", "--", program} + args);
 }
 
 QProcessEnvironment WaylandDesktop::Environment() const {

@@ -1,5 +1,7 @@
 #include "support/private_session_bus.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace kesto::test {
@@ -36,6 +38,8 @@ bool PrivateSessionBus::Start() {
   const std::string configPath = folder_.Write("bus.conf", config);
   daemon_ = std::make_unique<QProcess>();
   daemon_->setProcessChannelMode(QProcess::SeparateChannels);
+  // A test that crashes leaves no daemon behind.
+  daemon_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
   daemon_->start("dbus-daemon", {"--nofork", "--nopidfile", "--print-address=1",
                                  "--config-file=" + QString::fromStdString(configPath)});
   if (!daemon_->waitForStarted(5000)) {
