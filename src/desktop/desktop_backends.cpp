@@ -2,6 +2,8 @@
 // window system the application runs on. A new backend is one more choice
 // here and a folder of its own; the rules above the interfaces stay as they
 // are.
+#include "desktop/dbus/portal_hot_key_grabber.h"
+#include "desktop/desktop_log.h"
 #include "desktop/hot_key_grabber.h"
 #include "desktop/qt_tray_backend.h"
 #include "desktop/tray_backend.h"
@@ -11,7 +13,19 @@
 namespace kesto {
 
 std::unique_ptr<HotKeyGrabber> MakeHotKeyGrabber() {
-  if (auto grabber = x11::MakeHotKeyGrabber()) return grabber;
+  // In a Wayland session X11 grabs see keys only while an X11 window has
+  // the focus (XWayland), so the desktop's shortcut service comes first.
+  // With no session bus (DBUS_SESSION_BUS_ADDRESS "disabled:") Detect fails.
+  if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
+      dbus::PortalHotKeyGrabber::Detect(QDBusConnection::sessionBus())) {
+    qCInfo(lcDesktop) << "Hot keys: the desktop's shortcut portal";
+    return std::make_unique<dbus::PortalHotKeyGrabber>(QDBusConnection::sessionBus());
+  }
+  if (auto grabber = x11::MakeHotKeyGrabber()) {
+    qCInfo(lcDesktop) << "Hot keys: X11 key grabs";
+    return grabber;
+  }
+  qCInfo(lcDesktop) << "Hot keys: none (no X connection and no shortcut portal)";
   return std::make_unique<InertHotKeyGrabber>();
 }
 
