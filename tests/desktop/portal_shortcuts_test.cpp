@@ -104,7 +104,8 @@ class Loopback : public QObject {
     QDBusConnection sender = bus.Connect("loopback-sender");
     received_.reset();
     receiver.connect(QString(), "/t", "t.T", "Results", this, SLOT(Take(QDBusMessage)));
-    QDBusMessage signal = QDBusMessage::createSignal("/t", "t.T", "Results");
+    // Addressed to the receiver: its match rule may not be in place yet.
+    QDBusMessage signal = QDBusMessage::createTargetedSignal(receiver.baseService(), "/t", "t.T", "Results");
     signal << results;
     sender.send(signal);
     if (!QTest::qWaitFor([&] { return received_.has_value(); }, 20000)) ADD_FAILURE() << "nothing arrived";

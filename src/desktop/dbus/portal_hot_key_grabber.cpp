@@ -77,7 +77,9 @@ void PortalHotKeyGrabber::Next() {
 }
 
 void PortalHotKeyGrabber::CreateSession() {
+  // Grabs that come while this session is made wait for a session of their own.
   dirty_ = false;
+  sent_ = WantedShortcuts();
   QDBusMessage call =
       QDBusMessage::createMethodCall(QLatin1String(kPortalService), QLatin1String(kPortalPath),
                                      QLatin1String(kShortcutsInterface), QStringLiteral("CreateSession"));
@@ -88,7 +90,7 @@ void PortalHotKeyGrabber::CreateSession() {
   // under which the user finds (and changes) the keys, so it stays the same.
   call << QVariantMap{{QStringLiteral("handle_token"), token},
                       {QStringLiteral("session_handle_token"), QStringLiteral("kestomon")},
-                      {QStringLiteral("shortcuts"), QVariant::fromValue(WantedShortcuts())}};
+                      {QStringLiteral("shortcuts"), QVariant::fromValue(sent_)}};
   step_ = Step::CreatingSession;
   Request(call, token);
 }
@@ -104,13 +106,10 @@ PortalShortcutList PortalHotKeyGrabber::WantedShortcuts() const {
   return shortcuts;
 }
 
-bool PortalHotKeyGrabber::HoldsAllWanted(const PortalShortcutList& shortcuts) const {
-  for (const auto& [id, parts] : wanted_) {
-    const QString name = ShortcutName(id);
-    if (std::none_of(shortcuts.begin(), shortcuts.end(), [&](const PortalShortcut& s) { return s.id == name; }))
-      return false;
-  }
-  return true;
+bool PortalHotKeyGrabber::HoldsAllSent(const PortalShortcutList& shortcuts) const {
+  return std::all_of(sent_.begin(), sent_.end(), [&](const PortalShortcut& wanted) {
+    return std::any_of(shortcuts.begin(), shortcuts.end(), [&](const PortalShortcut& s) { return s.id == wanted.id; });
+  });
 }
 
 void PortalHotKeyGrabber::Bind() {
@@ -118,7 +117,7 @@ void PortalHotKeyGrabber::Bind() {
       QDBusMessage::createMethodCall(QLatin1String(kPortalService), QLatin1String(kPortalPath),
                                      QLatin1String(kShortcutsInterface), QStringLiteral("BindShortcuts"));
   const QString token = NewToken();
-  call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(WantedShortcuts()) << QString()
+  call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(sent_) << QString()
        << QVariantMap{{QStringLiteral("handle_token"), token}};
   step_ = Step::Binding;
   Request(call, token);
@@ -184,7 +183,7 @@ void PortalHotKeyGrabber::Finish(Step step, unsigned code, const QVariantMap& re
       qCWarning(lcDesktop) << "The shortcut portal gave no session, answer" << code;
       bound_.clear();
       emit BindFinished(code == 0 ? 2 : code);
-    } else if (const PortalShortcutList taken = ShortcutsFrom(results); HoldsAllWanted(taken)) {
+    } else if (const PortalShortcutList taken = ShortcutsFrom(results); HoldsAllSent(taken)) {
       // The session took the list already (KDE): no BindShortcuts needed.
       Finish(Step::Binding, 0, results);
       return;

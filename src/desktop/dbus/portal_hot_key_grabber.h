@@ -67,7 +67,7 @@ class PortalHotKeyGrabber final : public QObject, public HotKeyGrabber {
   void CreateSession();
   void Bind();
   PortalShortcutList WantedShortcuts() const;
-  bool HoldsAllWanted(const PortalShortcutList& shortcuts) const;
+  bool HoldsAllSent(const PortalShortcutList& shortcuts) const;
   void CloseSession();
   // Sends a method call whose answer comes as a Request's Response: the
   // Response is listened for at the predicted path before the call goes out.
@@ -80,7 +80,8 @@ class PortalHotKeyGrabber final : public QObject, public HotKeyGrabber {
   QDBusConnection bus_;
   QTimer burst_;
   std::map<int, HotKeyParts> wanted_;
-  bool dirty_ = false;  // wanted_ changed since the last bind went out
+  PortalShortcutList sent_;  // what the session in the making was given
+  bool dirty_ = false;       // wanted_ changed since the last bind went out
   Step step_ = Step::Idle;
   QString request_;  // the request path whose Response is awaited
   QString session_;  // empty while there is none
