@@ -13,6 +13,7 @@
 
 #include "desktop/dbus/portal_hot_key_grabber.h"
 #include "desktop/portal_stack.h"
+#include "support/scoped_env.h"
 
 namespace kesto::test {
 namespace {
@@ -20,6 +21,14 @@ namespace {
 using dbus::PortalHotKeyGrabber;
 
 constexpr int kWaitMs = 20000;  // an upper bound for a loaded machine, not a measurement
+
+// The key the desktop shows for action `id` after the bind.
+std::string TriggerOf(const PortalHotKeyGrabber& grabber, int id) {
+  for (const auto& shortcut : grabber.BoundShortcuts())
+    if (shortcut.id == dbus::ShortcutName(id))
+      return shortcut.properties.value("trigger_description").toString().toStdString();
+  return "(not bound)";
+}
 
 class PortalHotKeyPeerTest : public ::testing::Test {
  protected:
@@ -88,9 +97,13 @@ TEST_F(PortalHotKeyPeerTest, BindsTheFourActionsAndReportsAnInvokedOne) {
   });
   ASSERT_EQ(code, 0u) << stack_.Output();
   EXPECT_EQ(Ids(grabber.BoundShortcuts()), (QStringList{"optimise", "set-time", "show-hide", "tcp-list"}));
-  for (const auto& shortcut : grabber.BoundShortcuts())
-    std::printf("%s -> %s\n", qPrintable(shortcut.id),
-                qPrintable(shortcut.properties.value("trigger_description").toString()));
+  // KDE read the texts as meant; the action without one has no key.
+  EXPECT_EQ(TriggerOf(grabber, 1), "Ctrl+Alt+W");
+  EXPECT_EQ(TriggerOf(grabber, 2), "Alt+F5");
+  EXPECT_EQ(TriggerOf(grabber, 3), "Alt+Shift+3");
+  EXPECT_EQ(TriggerOf(grabber, 4), "");
+  // The user finds the keys under our name in KDE's shortcut settings.
+  EXPECT_EQ(ComponentWith("show-hide"), "/component/kestomon");
 
   Invoke(QStringLiteral("tcp-list"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !pressed.empty(); }, kWaitMs)) << stack_.Output();
@@ -114,12 +127,61 @@ TEST_F(PortalHotKeyPeerTest, ASecondBurstReplacesTheActions) {
                         }),
             0u);
   EXPECT_EQ(Ids(grabber.BoundShortcuts()), (QStringList{"optimise", "show-hide", "tcp-list"}));
+  // KDE keeps the key it gave an action first: from then on the user
+  // changes it in the desktop's settings, and our preference is only that.
+  EXPECT_EQ(TriggerOf(grabber, 1), "Ctrl+Alt+1");
 
   // A press of the dropped action, if it still came through, would arrive before the second one.
   Invoke(QStringLiteral("set-time"));
   Invoke(QStringLiteral("optimise"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !pressed.empty(); }, kWaitMs)) << stack_.Output();
   EXPECT_EQ(pressed, std::vector<int>{2});
+}
+
+// The program's own choice in a Wayland session: the portal on its session
+// bus. (The process's session bus is this test's; nothing else here uses it.)
+TEST_F(PortalHotKeyPeerTest, AWaylandSessionWithThePortalGetsIt) {
+  ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-test");
+  ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", stack_.Address().toStdString());
+  const std::unique_ptr<HotKeyGrabber> grabber = MakeHotKeyGrabber();
+  ASSERT_EQ(grabber->Mechanism(), HotKeyMechanism::DesktopPortal);
+  auto& portal = dynamic_cast<PortalHotKeyGrabber&>(*grabber);
+  EXPECT_EQ(BindAndWait(portal, [&] { portal.Grab(2, SplitHotKey(0xC000 | 'M')); }), 0u);
+}
+
+// What KDE's back-end makes of our trigger texts: each is read as the key
+// meant (KDE shows its own names). Each group of four runs on a fresh
+// desktop, as KDE keeps the first keys an action was given.
+TEST(PortalHotKeyPeer, KdeReadsOurTriggerTexts) {
+  struct Case {
+    std::uint16_t combination;
+    const char* shown;
+  };
+  const Case cases[][4] = {
+      {{0x8000 | 0x21, "Alt+PgUp"}, {0x4000 | 0x20, "Ctrl+Space"}, {0x4000 | 0xBD, "Ctrl+-"}, {0x87, "F24"}},
+      {{0x4000 | 0x0D, "Ctrl+Return"},
+       {0x4000 | 0x2E, "Ctrl+Del"},
+       {0x4000 | 0xC0, "Ctrl+`"},
+       {0x4000 | 0x08, "Ctrl+Backspace"}},
+      {{0x4000 | 0x1B, "Ctrl+Esc"},
+       {0x4000 | 0x25, "Ctrl+Left"},
+       {0x4000 | 0xDB, "Ctrl+["},
+       {0xE000 | 0x70, "Ctrl+Alt+Shift+F1"}},
+  };
+  int group = 0;
+  for (const auto& row : cases) {
+    PortalStack stack;
+    if (!stack.Start()) GTEST_SKIP() << stack.Error();
+    PortalHotKeyGrabber grabber(stack.Connect(QStringLiteral("trigger-texts-%1").arg(++group)));
+    QSignalSpy finished(&grabber, &PortalHotKeyGrabber::BindFinished);
+    for (int id = 1; id <= 4; ++id) grabber.Grab(id, SplitHotKey(row[id - 1].combination));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, kWaitMs)) << stack.Output();
+    ASSERT_EQ(finished[0][0].toUInt(), 0u);
+    for (int id = 1; id <= 4; ++id) {
+      SCOPED_TRACE(row[id - 1].shown);
+      EXPECT_EQ(TriggerOf(grabber, id), row[id - 1].shown);
+    }
+  }
 }
 
 }  // namespace

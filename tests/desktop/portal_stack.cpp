@@ -40,7 +40,8 @@ bool PortalStack::Start() {
     error_ = bus_.Error();
     return false;
   }
-  watch_ = bus_.Connect(QStringLiteral("portal-stack-watch"));
+  // Qt shares connections by name: the name is this bus's own.
+  watch_ = bus_.Connect(QStringLiteral("portal-stack-watch ") + bus_.Address());
   ::mkdir(home_.File("runtime").c_str(), 0700);
   return Run(QString::fromLatin1(kGlobalAccel), QStringLiteral("org.kde.kglobalaccel")) &&
          Run(QString::fromLatin1(kPortalKde), QStringLiteral("org.freedesktop.impl.portal.desktop.kde")) &&

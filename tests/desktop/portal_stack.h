@@ -28,6 +28,7 @@ class PortalStack {
   bool Start();
   const std::string& Error() const { return error_; }
   QDBusConnection Connect(const QString& name) { return bus_.Connect(name); }
+  const QString& Address() const { return bus_.Address(); }
   // What the services wrote, for a failing test's message.
   std::string Output();
 
