@@ -49,6 +49,11 @@ FakeShortcutPortal::Answer FakeShortcutPortal::NewSession(const QString& handle)
   return Respond(0, {{"session_handle", handle}});
 }
 
+void FakeShortcutPortal::Restart() {
+  bus_.interface()->unregisterService(QLatin1String(kPortalService));
+  bus_.interface()->registerService(QLatin1String(kPortalService));
+}
+
 void FakeShortcutPortal::Emit(const QString& member, const QVariantList& arguments) {
   QDBusMessage signal =
       QDBusMessage::createSignal(QLatin1String(kPortalPath), QLatin1String(kShortcutsInterface), member);

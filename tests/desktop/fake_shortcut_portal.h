@@ -29,6 +29,9 @@ class FakeShortcutPortal final : public QDBusVirtualObject {
   // A CreateSession answer with a session and no shortcuts.
   static Answer NewSession(const QString& handle);
 
+  // Gives the portal's name up and takes it again, as a restarted portal.
+  void Restart();
+
   // Sends Activated(session, id, 0, {}) with any arguments the test likes.
   void Emit(const QString& member, const QVariantList& arguments);
 

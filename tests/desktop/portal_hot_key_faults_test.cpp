@@ -5,6 +5,7 @@
 // the test's own.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDBusObjectPath>
 #include <QSignalSpy>
 #include <QTest>
@@ -197,6 +198,37 @@ TEST_F(PortalFaultsTest, ReleasingEverythingClosesTheSession) {
   EXPECT_EQ(portal_.calls.back().member(), "Close");
   EXPECT_EQ(portal_.calls.back().path(), kSession);
   EXPECT_TRUE(grabber_->BoundShortcuts().isEmpty());
+}
+
+TEST_F(PortalFaultsTest, TheSameKeysAgainKeepTheSession) {
+  portal_.answers["CreateSession"].push_back(FakeShortcutPortal::Respond(0, Listing({"show-hide", "optimise"})));
+  portal_.answers["CreateSession"].push_back(FakeShortcutPortal::Respond(0, Listing({"show-hide", "optimise"})));
+  ASSERT_EQ(GrabAndWait(2), 0u);
+  // As the settings dialog's OK without changes: all given up, all taken again.
+  for (int id = 1; id <= 2; ++id) grabber_->Release(id);
+  for (int id = 1; id <= 2; ++id) grabber_->Grab(id, SplitHotKey(0xC000 | ('0' + id)));
+  QCoreApplication::processEvents();  // the burst is over
+  // A real change afterwards makes the only new session, with the new key
+  // (had the burst above made one, that one would carry the old key).
+  QSignalSpy finished(grabber_.get(), &PortalHotKeyGrabber::BindFinished);
+  grabber_->Grab(2, SplitHotKey(0xC000 | 'Z'));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, kWaitMs));
+  ASSERT_EQ(Members(), (std::vector<QString>{"CreateSession", "Close", "CreateSession"}));
+  const auto options = dbus::VariantMapFrom(portal_.calls.back().arguments().value(0)).value_or(QVariantMap{});
+  const PortalShortcutList sent = dbus::ShortcutsFrom(options);
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[1].properties.value("preferred_trigger").toString(), "CTRL+ALT+Z");
+}
+
+TEST_F(PortalFaultsTest, ARestartedPortalIsGivenTheActionsAgain) {
+  portal_.answers["CreateSession"].push_back(FakeShortcutPortal::Respond(0, Listing({"show-hide"})));
+  portal_.answers["CreateSession"].push_back(FakeShortcutPortal::Respond(0, Listing({"show-hide"})));
+  ASSERT_EQ(GrabAndWait(1), 0u);
+  QSignalSpy finished(grabber_.get(), &PortalHotKeyGrabber::BindFinished);
+  portal_.Restart();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, kWaitMs));
+  EXPECT_EQ(finished[0][0].toUInt(), 0u);
+  EXPECT_EQ(Members(), (std::vector<QString>{"CreateSession", "CreateSession"}));  // the old session died with it
 }
 
 }  // namespace

@@ -24,6 +24,14 @@ PortalHotKeyGrabber::PortalHotKeyGrabber(QDBusConnection bus) : bus_(std::move(b
   burst_.setSingleShot(true);
   burst_.setInterval(0);
   connect(&burst_, &QTimer::timeout, this, &PortalHotKeyGrabber::Next);
+  // A portal that went away took our session with it (and any answer in
+  // flight); when it is back, the actions are offered again.
+  watcher_.setConnection(bus_);
+  watcher_.addWatchedService(QLatin1String(kPortalService));
+  connect(&watcher_, &QDBusServiceWatcher::serviceUnregistered, this, &PortalHotKeyGrabber::PortalGone);
+  connect(&watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+    if (!wanted_.empty()) ScheduleBind();
+  });
   bus_.connect(QLatin1String(kPortalService), QLatin1String(kPortalPath), QLatin1String(kShortcutsInterface),
                QStringLiteral("Activated"), this, SLOT(OnActivated(QDBusMessage)));
 }
@@ -64,9 +72,24 @@ void PortalHotKeyGrabber::ScheduleBind() {
   burst_.start();
 }
 
+void PortalHotKeyGrabber::PortalGone() {
+  StopListening();
+  ++requests_;  // a late reply to what was asked is old news
+  step_ = Step::Idle;
+  session_.clear();
+  sessionWanted_.clear();
+  bound_.clear();
+}
+
 void PortalHotKeyGrabber::Next() {
   // A bind in flight finishes first; its end comes back here.
   if (step_ != Step::Idle || !dirty_) return;
+  // The settings dialog gives up and takes all keys again on OK: unchanged,
+  // the session stays.
+  if (!session_.isEmpty() && wanted_ == sessionWanted_) {
+    dirty_ = false;
+    return;
+  }
   CloseSession();
   if (wanted_.empty()) {
     dirty_ = false;
@@ -79,6 +102,7 @@ void PortalHotKeyGrabber::Next() {
 void PortalHotKeyGrabber::CreateSession() {
   // Grabs that come while this session is made wait for a session of their own.
   dirty_ = false;
+  sessionWanted_ = wanted_;
   sent_ = WantedShortcuts();
   QDBusMessage call =
       QDBusMessage::createMethodCall(QLatin1String(kPortalService), QLatin1String(kPortalPath),
@@ -179,27 +203,29 @@ void PortalHotKeyGrabber::Finish(Step step, unsigned code, const QVariantMap& re
   step_ = Step::Idle;
   if (step == Step::CreatingSession) {
     if (code == 0) session_ = SessionHandleFrom(results);
-    if (session_.isEmpty()) {
-      qCWarning(lcDesktop) << "The shortcut portal gave no session, answer" << code;
-      bound_.clear();
-      emit BindFinished(code == 0 ? 2 : code);
-    } else if (const PortalShortcutList taken = ShortcutsFrom(results); HoldsAllSent(taken)) {
-      // The session took the list already (KDE): no BindShortcuts needed.
-      Finish(Step::Binding, 0, results);
-      return;
-    } else {
+    if (!session_.isEmpty()) {
+      // KDE's back-end took the list with the session: no BindShortcuts.
+      if (HoldsAllSent(ShortcutsFrom(results))) return Bound(0, results);
       return Bind();
     }
-  } else {
-    bound_ = code == 0 ? ShortcutsFrom(results) : PortalShortcutList{};
-    if (code != 0) qCWarning(lcDesktop) << "The shortcut portal did not take the keys, answer" << code;
-    for (const PortalShortcut& shortcut : bound_)
-      qCInfo(lcDesktop) << "Hot key" << shortcut.id << "is"
-                        << shortcut.properties.value(QStringLiteral("trigger_description")).toString();
-    emit BindFinished(code);
+    qCWarning(lcDesktop) << "The shortcut portal gave no session, answer" << code;
+    return Bound(code == 0 ? 2 : code, {});
   }
-  // Wishes that came while the portal was busy are bound now.
+  Bound(code, results);
+}
+
+void PortalHotKeyGrabber::Bound(unsigned code, const QVariantMap& results) {
+  bound_ = code == 0 ? ShortcutsFrom(results) : PortalShortcutList{};
+  if (code != 0) {
+    qCWarning(lcDesktop) << "The shortcut portal did not take the keys, answer" << code;
+    CloseSession();  // so that the next burst tries again
+  }
+  for (const PortalShortcut& shortcut : bound_)
+    qCInfo(lcDesktop) << "Hot key" << shortcut.id << "is"
+                      << shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+  // Wishes that came while the portal was busy are bound next.
   if (dirty_) burst_.start();
+  emit BindFinished(code);
 }
 
 void PortalHotKeyGrabber::OnActivated(const QDBusMessage& message) {

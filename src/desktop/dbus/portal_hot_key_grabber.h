@@ -18,6 +18,7 @@
 // one) is answered whenever the user answers.
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QTimer>
 
@@ -63,6 +64,7 @@ class PortalHotKeyGrabber final : public QObject, public HotKeyGrabber {
   enum class Step { Idle, CreatingSession, Binding };
 
   void ScheduleBind();
+  void PortalGone();
   void Next();
   void CreateSession();
   void Bind();
@@ -75,13 +77,16 @@ class PortalHotKeyGrabber final : public QObject, public HotKeyGrabber {
   void ListenTo(const QString& requestPath);
   void StopListening();
   void Finish(Step step, unsigned code, const QVariantMap& results);
+  void Bound(unsigned code, const QVariantMap& results);
   QString NewToken();
 
   QDBusConnection bus_;
   QTimer burst_;
+  QDBusServiceWatcher watcher_;
   std::map<int, HotKeyParts> wanted_;
-  PortalShortcutList sent_;  // what the session in the making was given
-  bool dirty_ = false;       // wanted_ changed since the last bind went out
+  std::map<int, HotKeyParts> sessionWanted_;  // what the session was made for
+  PortalShortcutList sent_;                   // what the session in the making was given
+  bool dirty_ = false;                        // wanted_ changed since the last bind went out
   Step step_ = Step::Idle;
   QString request_;  // the request path whose Response is awaited
   QString session_;  // empty while there is none
