@@ -115,6 +115,7 @@ TEST_F(PortalFaultsTest, FailedSessionsAreReportedAndTheNextBurstTriesAgain) {
       {"results missing", FakeShortcutPortal::RespondWith({QVariant::fromValue(0u)}), 2},
       {"no session handle", FakeShortcutPortal::Respond(0, {}), 2},
       {"session handle of another type", FakeShortcutPortal::Respond(0, {{"session_handle", 7}}), 2},
+      {"session handle that is no path", FakeShortcutPortal::Respond(0, {{"session_handle", "no path"}}), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -85,6 +85,12 @@ TEST(PortalAnswers, SessionHandleIsAStringOrAPath) {
   EXPECT_EQ(SessionHandleFrom({{"session_handle", QVariant::fromValue(QDBusObjectPath("/a/c"))}}), "/a/c");
   EXPECT_EQ(SessionHandleFrom({{"session_handle", 5}}), "");
   EXPECT_EQ(SessionHandleFrom({}), "");
+  // A string that is no object path would make every later call to it fail.
+  for (const char* bad : {"", "a/b", "/a/", "/a//b", "/a-b", "/a b", "/ä"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(SessionHandleFrom({{"session_handle", QString::fromUtf8(bad)}}), "");
+  }
+  EXPECT_EQ(SessionHandleFrom({{"session_handle", QString("/")}}), "/");
 }
 
 // Sends `results` as a signal's a{sv} across a bus of the test's own and

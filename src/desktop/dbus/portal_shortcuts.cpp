@@ -3,6 +3,8 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 
+#include <algorithm>
+
 namespace kesto::dbus {
 
 namespace {
@@ -84,11 +86,20 @@ std::optional<PortalResponse> ParseResponse(const QVariantList& arguments) {
   return PortalResponse{arguments[0].toUInt(), *results};
 }
 
+bool IsObjectPath(const QString& text) {
+  // "/" or "/a/b_1": elements of ASCII letters, digits and '_', none empty.
+  if (text == QLatin1String("/")) return true;
+  if (!text.startsWith(u'/') || text.endsWith(u'/') || text.contains(QLatin1String("//"))) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](QChar c) { return c == u'/' || c == u'_' || (c.unicode() < 128 && c.isLetterOrNumber()); });
+}
+
 QString SessionHandleFrom(const QVariantMap& results) {
   const QVariant handle = results.value(QStringLiteral("session_handle"));
-  if (handle.metaType() == QMetaType::fromType<QString>()) return handle.toString();
-  if (handle.metaType() == QMetaType::fromType<QDBusObjectPath>()) return handle.value<QDBusObjectPath>().path();
-  return {};
+  QString path;
+  if (handle.metaType() == QMetaType::fromType<QString>()) path = handle.toString();
+  if (handle.metaType() == QMetaType::fromType<QDBusObjectPath>()) path = handle.value<QDBusObjectPath>().path();
+  return IsObjectPath(path) ? path : QString();
 }
 
 PortalShortcutList ShortcutsFrom(const QVariantMap& results) {

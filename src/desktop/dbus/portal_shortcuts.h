@@ -52,8 +52,11 @@ struct PortalResponse {
 };
 std::optional<PortalResponse> ParseResponse(const QVariantList& arguments);
 
+// True for a valid D-Bus object path.
+bool IsObjectPath(const QString& text);
+
 // The "session_handle" of CreateSession's results (a string or an object
-// path); empty when missing or of another type.
+// path); empty when missing, of another type or not a valid path.
 QString SessionHandleFrom(const QVariantMap& results);
 
 // The "shortcuts" of BindShortcuts' results; entries of another type are
