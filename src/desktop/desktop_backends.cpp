@@ -15,11 +15,12 @@ namespace kesto {
 std::unique_ptr<HotKeyGrabber> MakeHotKeyGrabber() {
   // In a Wayland session X11 grabs see keys only while an X11 window has
   // the focus (XWayland), so the desktop's shortcut service comes first.
-  // With no session bus (DBUS_SESSION_BUS_ADDRESS "disabled:") Detect fails.
+  // With no session bus (DBUS_SESSION_BUS_ADDRESS "disabled:") Detect fails;
+  // a portal whose back-end cannot be reached hands the keys to X11 grabs.
   if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
       dbus::PortalHotKeyGrabber::Detect(QDBusConnection::sessionBus())) {
     qCInfo(lcDesktop) << "Hot keys: the desktop's shortcut portal";
-    return std::make_unique<dbus::PortalHotKeyGrabber>(QDBusConnection::sessionBus());
+    return dbus::MakePortalHotKeyGrabber(QDBusConnection::sessionBus(), [] { return x11::MakeHotKeyGrabber(); });
   }
   if (auto grabber = x11::MakeHotKeyGrabber()) {
     qCInfo(lcDesktop) << "Hot keys: X11 key grabs";

@@ -25,6 +25,13 @@ using dbus::PortalShortcutList;
 constexpr int kWaitMs = 20000;  // an upper bound for a loaded machine, not a measurement
 const QString kSession = "/org/freedesktop/portal/desktop/session/1_1/kestomon";
 
+// Stands in for the X11 grabs the program falls back to.
+struct FakeX11Grabber final : HotKeyGrabber {
+  bool Grab(int, HotKeyParts) override { return true; }
+  bool Release(int) override { return true; }
+  HotKeyMechanism Mechanism() const override { return HotKeyMechanism::X11Grabs; }
+};
+
 class PortalFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -230,6 +237,38 @@ TEST_F(PortalFaultsTest, ARestartedPortalIsGivenTheActionsAgain) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, kWaitMs));
   EXPECT_EQ(finished[0][0].toUInt(), 0u);
   EXPECT_EQ(Members(), (std::vector<QString>{"CreateSession", "CreateSession"}));  // the old session died with it
+}
+
+// The keys move to the fallback only when the portal fails before it ever
+// worked, and not when the user said no.
+TEST_F(PortalFaultsTest, OnlyAPortalThatNeverWorkedHandsTheKeysOver) {
+  grabber_.reset();
+  struct Case {
+    const char* name;
+    std::vector<FakeShortcutPortal::Answer> sessions;
+    HotKeyMechanism expected;
+  };
+  const std::vector<Case> cases = {
+      {"the back-end cannot be reached", {FakeShortcutPortal::Respond(2, {})}, HotKeyMechanism::X11Grabs},
+      {"an error reply", {FakeShortcutPortal::Fail()}, HotKeyMechanism::X11Grabs},
+      {"the user said no", {FakeShortcutPortal::Respond(1, {})}, HotKeyMechanism::DesktopPortal},
+      {"worked, then failed",
+       {FakeShortcutPortal::Respond(0, Listing({"show-hide"})), FakeShortcutPortal::Respond(2, {})},
+       HotKeyMechanism::DesktopPortal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& answer : c.sessions) portal_.answers["CreateSession"].push_back(answer);
+    const std::unique_ptr<HotKeyGrabber> grabber =
+        dbus::MakePortalHotKeyGrabber(client_, [] { return std::make_unique<FakeX11Grabber>(); });
+    auto& portal = dynamic_cast<PortalHotKeyGrabber&>(dynamic_cast<FallbackHotKeyGrabber&>(*grabber).First());
+    QSignalSpy finished(&portal, &PortalHotKeyGrabber::BindFinished);
+    for (std::size_t i = 0; i < c.sessions.size(); ++i) {
+      grabber->Grab(1, SplitHotKey(static_cast<std::uint16_t>(0xC000 | ('A' + i))));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == int(i + 1); }, kWaitMs));
+    }
+    EXPECT_EQ(grabber->Mechanism(), c.expected);
+  }
 }
 
 }  // namespace

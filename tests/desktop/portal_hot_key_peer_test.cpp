@@ -22,6 +22,19 @@ using dbus::PortalHotKeyGrabber;
 
 constexpr int kWaitMs = 20000;  // an upper bound for a loaded machine, not a measurement
 
+// A grabber that only notes which ids it was given.
+struct RecordingGrabber final : HotKeyGrabber {
+  explicit RecordingGrabber(HotKeyMechanism kind) : kind(kind) {}
+  bool Grab(int id, HotKeyParts) override {
+    if (grabs) grabs->push_back(id);
+    return true;
+  }
+  bool Release(int) override { return true; }
+  HotKeyMechanism Mechanism() const override { return kind; }
+  HotKeyMechanism kind;
+  std::vector<int>* grabs = nullptr;
+};
+
 // The key the desktop shows for action `id` after the bind.
 std::string TriggerOf(const PortalHotKeyGrabber& grabber, int id) {
   for (const auto& shortcut : grabber.BoundShortcuts())
@@ -145,8 +158,32 @@ TEST_F(PortalHotKeyPeerTest, AWaylandSessionWithThePortalGetsIt) {
   ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", stack_.Address().toStdString());
   const std::unique_ptr<HotKeyGrabber> grabber = MakeHotKeyGrabber();
   ASSERT_EQ(grabber->Mechanism(), HotKeyMechanism::DesktopPortal);
-  auto& portal = dynamic_cast<PortalHotKeyGrabber&>(*grabber);
-  EXPECT_EQ(BindAndWait(portal, [&] { portal.Grab(2, SplitHotKey(0xC000 | 'M')); }), 0u);
+  auto& portal = dynamic_cast<PortalHotKeyGrabber&>(dynamic_cast<FallbackHotKeyGrabber&>(*grabber).First());
+  EXPECT_EQ(BindAndWait(portal, [&] { grabber->Grab(2, SplitHotKey(0xC000 | 'M')); }), 0u);
+  EXPECT_EQ(grabber->Mechanism(), HotKeyMechanism::DesktopPortal);  // it works: no fallback
+}
+
+// The portal says it offers shortcuts as soon as a back-end for them is
+// installed, running or not; when the back-end cannot be reached, the first
+// bind fails and the keys move to the fallback (X11 grabs in the program).
+TEST(PortalHotKeyPeer, APortalWithoutItsBackEndHandsTheKeysOver) {
+  PortalStack alone(QStringLiteral("KDE"), false);
+  if (!alone.Start()) GTEST_SKIP() << alone.Error();
+  QDBusConnection bus = alone.Connect(QStringLiteral("portal-alone"));
+  EXPECT_TRUE(PortalHotKeyGrabber::Detect(bus));
+
+  std::vector<int> fallbackGrabs;
+  const std::unique_ptr<HotKeyGrabber> grabber = dbus::MakePortalHotKeyGrabber(bus, [&] {
+    auto fallback = std::make_unique<RecordingGrabber>(HotKeyMechanism::X11Grabs);
+    fallback->grabs = &fallbackGrabs;
+    return fallback;
+  });
+  EXPECT_EQ(grabber->Mechanism(), HotKeyMechanism::DesktopPortal);
+  grabber->Grab(1, SplitHotKey(0xC000 | 'W'));
+  grabber->Grab(3, SplitHotKey(0xC000 | 'T'));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !fallbackGrabs.empty(); }, kWaitMs)) << alone.Output();
+  EXPECT_EQ(grabber->Mechanism(), HotKeyMechanism::X11Grabs);
+  EXPECT_EQ(fallbackGrabs, (std::vector<int>{1, 3}));
 }
 
 // What KDE's back-end makes of our trigger texts: each is read as the key

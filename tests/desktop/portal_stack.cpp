@@ -43,16 +43,17 @@ bool PortalStack::Start() {
   // Qt shares connections by name: the name is this bus's own.
   watch_ = bus_.Connect(QStringLiteral("portal-stack-watch ") + bus_.Address());
   ::mkdir(home_.File("runtime").c_str(), 0700);
-  return Run(QString::fromLatin1(kGlobalAccel), QStringLiteral("org.kde.kglobalaccel")) &&
-         Run(QString::fromLatin1(kPortalKde), QStringLiteral("org.freedesktop.impl.portal.desktop.kde")) &&
-         Run(QString::fromLatin1(kPortal), QStringLiteral("org.freedesktop.portal.Desktop"));
+  if (backEnd_ && !(Run(QString::fromLatin1(kGlobalAccel), QStringLiteral("org.kde.kglobalaccel")) &&
+                    Run(QString::fromLatin1(kPortalKde), QStringLiteral("org.freedesktop.impl.portal.desktop.kde"))))
+    return false;
+  return Run(QString::fromLatin1(kPortal), QStringLiteral("org.freedesktop.portal.Desktop"));
 }
 
 bool PortalStack::Run(const QString& program, const QString& busName) {
   auto process = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.Address());
-  env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+  env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop_);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
   env.insert(QStringLiteral("HOME"), QString::fromStdString(home_.Path()));

@@ -18,7 +18,10 @@ namespace kesto::test {
 
 class PortalStack {
  public:
-  PortalStack() = default;
+  // `desktop` is XDG_CURRENT_DESKTOP for all; without `backEnd` only the
+  // portal itself runs.
+  explicit PortalStack(QString desktop = QStringLiteral("KDE"), bool backEnd = true)
+      : desktop_(std::move(desktop)), backEnd_(backEnd) {}
   ~PortalStack();
   PortalStack(const PortalStack&) = delete;
   PortalStack& operator=(const PortalStack&) = delete;
@@ -35,6 +38,8 @@ class PortalStack {
  private:
   bool Run(const QString& program, const QString& busName);
 
+  QString desktop_;
+  bool backEnd_;
   PrivateSessionBus bus_;
   TempDir home_;
   QDBusConnection watch_{QString()};

@@ -216,6 +216,7 @@ void PortalHotKeyGrabber::Finish(Step step, unsigned code, const QVariantMap& re
 
 void PortalHotKeyGrabber::Bound(unsigned code, const QVariantMap& results) {
   bound_ = code == 0 ? ShortcutsFrom(results) : PortalShortcutList{};
+  if (code == 0) everBound_ = true;
   if (code != 0) {
     qCWarning(lcDesktop) << "The shortcut portal did not take the keys, answer" << code;
     CloseSession();  // so that the next burst tries again
@@ -242,6 +243,21 @@ void PortalHotKeyGrabber::OnActivated(const QDBusMessage& message) {
 QString PortalHotKeyGrabber::NewToken() {
   // Tokens are path elements: letters, digits and '_' only.
   return QStringLiteral("kestomon_%1_%2").arg(++tokens_).arg(QRandomGenerator::global()->generate());
+}
+
+std::unique_ptr<HotKeyGrabber> MakePortalHotKeyGrabber(QDBusConnection bus, FallbackHotKeyGrabber::Maker fallback) {
+  auto portal = std::make_unique<PortalHotKeyGrabber>(std::move(bus));
+  PortalHotKeyGrabber* raw = portal.get();
+  auto grabber = std::make_unique<FallbackHotKeyGrabber>(std::move(portal), std::move(fallback));
+  // The portal (owned by the grabber) is the connection's context: the
+  // pointer to the grabber lives as long as it does.
+  QObject::connect(raw, &PortalHotKeyGrabber::BindFinished, raw, [raw, owner = grabber.get()](unsigned code) {
+    if (code != 2 || raw->EverBound() || owner->FellBack()) return;
+    owner->FallBack();
+    qCWarning(lcDesktop) << "The shortcut portal does not work here; hot keys:"
+                         << (owner->Mechanism() == HotKeyMechanism::X11Grabs ? "X11 key grabs" : "none");
+  });
+  return grabber;
 }
 
 }  // namespace kesto::dbus

@@ -25,6 +25,7 @@
 #include <map>
 
 #include "desktop/dbus/portal_shortcuts.h"
+#include "desktop/fallback_hot_key_grabber.h"
 #include "desktop/hot_key_grabber.h"
 
 namespace kesto::dbus {
@@ -50,6 +51,8 @@ class PortalHotKeyGrabber final : public QObject, public HotKeyGrabber {
   // it failed): our shortcut names with the desktop's trigger description.
   const PortalShortcutList& BoundShortcuts() const { return bound_; }
   const QString& SessionHandle() const { return session_; }
+  // True once a bind has succeeded.
+  bool EverBound() const { return everBound_; }
 
  signals:
   // A bind was answered: code 0 success, 1 the user declined, 2 failure
@@ -91,8 +94,14 @@ class PortalHotKeyGrabber final : public QObject, public HotKeyGrabber {
   QString request_;  // the request path whose Response is awaited
   QString session_;  // empty while there is none
   PortalShortcutList bound_;
+  bool everBound_ = false;
   unsigned tokens_ = 0;
   unsigned requests_ = 0;  // counts the requests sent, to know a stale reply
 };
+
+// The portal's grabber, whose keys move to `fallback`'s grabber when the
+// first bind fails for want of a working back-end (answer 2 before any
+// success; a user's "no" is respected). For the backend chooser.
+std::unique_ptr<HotKeyGrabber> MakePortalHotKeyGrabber(QDBusConnection bus, FallbackHotKeyGrabber::Maker fallback);
 
 }  // namespace kesto::dbus
