@@ -3,15 +3,17 @@
 // portal's GlobalShortcuts (version 1). The desktop owns the keys; we offer
 // our actions with the stored combination as the preferred key, the desktop
 // may assign another (the user changes it in the desktop's own settings),
-// and a press arrives as the Activated signal.
+// and a press arrives as the Activated signal. KDE files the actions under
+// the session's name, "kestomon", and keeps the key it gave an action first:
+// a new preferred key in our settings counts only for a new action.
 //
 // The seam is synchronous while the portal answers later: Grab and Release
 // only record the wish, and one bind follows each burst of them (they come
 // all four at start and after the settings dialog). Each bind runs in a
 // session of its own, the previous one closed: KDE's back-end (5.27) takes
 // the list when the session is created and lists it in that answer, and its
-// BindShortcuts only opens the desktop's shortcut settings, so a second bind
-// in one session changes nothing. BindShortcuts is sent only when the
+// BindShortcuts registers nothing (it opens the desktop's shortcut
+// settings, where it can), so a second bind in one session changes nothing. BindShortcuts is sent only when the
 // session's answer does not list our actions (a back-end that follows the
 // portal's documentation to the letter).
 // Nothing here waits for the portal; a user's question (if the desktop asks
