@@ -43,7 +43,7 @@ PortalHotKeyGrabber::~PortalHotKeyGrabber() {
   CloseSession();
 }
 
-bool PortalHotKeyGrabber::Detect(QDBusConnection bus) {
+bool PortalHotKeyGrabber::Detect(const QDBusConnection& bus) {
   if (!bus.isConnected()) return false;
   QDBusMessage get =
       QDBusMessage::createMethodCall(QLatin1String(kPortalService), QLatin1String(kPortalPath),
@@ -155,7 +155,7 @@ void PortalHotKeyGrabber::CloseSession() {
   session_.clear();
 }
 
-void PortalHotKeyGrabber::Request(QDBusMessage call, const QString& token) {
+void PortalHotKeyGrabber::Request(const QDBusMessage& call, const QString& token) {
   ListenTo(PortalObjectPath(QStringLiteral("request"), bus_.baseService(), token));
   const Step step = step_;
   const unsigned serial = ++requests_;

@@ -42,7 +42,7 @@ class PortalHotKeyGrabber final : public QObject, public HotKeyGrabber {
   // True when the portal is on `bus` and offers GlobalShortcuts (its
   // version property can be read). Waits for the answer (a short timeout):
   // meant for the choice at start.
-  static bool Detect(QDBusConnection bus);
+  static bool Detect(const QDBusConnection& bus);
 
   // Always true: the desktop decides later, and may assign another key.
   bool Grab(int id, HotKeyParts parts) override;
@@ -78,7 +78,7 @@ class PortalHotKeyGrabber final : public QObject, public HotKeyGrabber {
   void CloseSession();
   // Sends a method call whose answer comes as a Request's Response: the
   // Response is listened for at the predicted path before the call goes out.
-  void Request(QDBusMessage call, const QString& token);
+  void Request(const QDBusMessage& call, const QString& token);
   void ListenTo(const QString& requestPath);
   void StopListening();
   void Finish(Step step, unsigned code, const QVariantMap& results);
