@@ -380,7 +380,7 @@ void TMainForm::OpenSettings() {
       [this](int id, ShortCut combination) { return RegisterHotKey(id, combination); },
       [this](int id) { return UnregisterHotKey(id); }, [this] { return periodicDefragTimer_ != nullptr; },
       [this](std::int32_t intervalMs) { CreatePeriodicDefragTimer(intervalMs); }, [this] { return MailReady(); },
-      [this](std::int32_t seconds) { SetMailCheckTime(seconds); }, [this] { CheckMail(); }});
+      [this](std::int32_t seconds) { SetMailCheckTime(seconds); }, [this] { CheckMail(); }, hookHotKey_->Mechanism()});
   TSetForm form(host, this);
   settingsForm_ = &form;
   RunDialog(form);

@@ -22,6 +22,15 @@ void SetFormAdapter::SetDefragValue(std::int32_t megabytes, const std::string& s
   p_.state.DefragValue = megabytes;
   p_.setValueEntry.setText(QString::fromStdString(setValueCaption));
 }
+SetFormHost::HotKeyService SetFormAdapter::HotKeyServiceInUse() const {
+  switch (p_.hotKeyMechanism) {
+    case HotKeyMechanism::X11Grabs: return HotKeyService::X11Grabs;
+    case HotKeyMechanism::DesktopPortal: return HotKeyService::DesktopPortal;
+    case HotKeyMechanism::None: break;
+  }
+  return HotKeyService::None;
+}
+
 bool SetFormAdapter::RemoveHotKey(int id) { return p_.unregisterHotKey(id); }
 bool SetFormAdapter::AddHotKey(int id, ShortCut combination) { return p_.registerHotKey(id, combination); }
 void SetFormAdapter::SetAutoOptions(const AutoOptions& options) {

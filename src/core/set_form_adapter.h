@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/app_state.h"
+#include "desktop/hot_key_grabber.h"
 #include "dialogs/set_form_host.h"
 #include "net/encrypt.h"
 #include "net/mail_chk.h"
@@ -33,6 +34,7 @@ class SetFormAdapter final : public SetFormHost {
     std::function<bool()> mailReady;
     std::function<void(std::int32_t seconds)> setMailCheckTime;
     std::function<void()> checkMail;
+    HotKeyMechanism hotKeyMechanism = HotKeyMechanism::None;
   };
 
   explicit SetFormAdapter(Parts parts) : p_(std::move(parts)) {}
@@ -46,6 +48,7 @@ class SetFormAdapter final : public SetFormHost {
   std::string EncryptText(const std::string& plain) const override;
   std::string DecryptText(const std::string& scrambled) const override;
   MessageBoxes& Messages() override;
+  HotKeyService HotKeyServiceInUse() const override;
 
   void SetNetworkDevice(std::int32_t position) override;
   void SetRefreshInterval(std::int32_t milliseconds) override;

@@ -4,6 +4,7 @@
 // are.
 #include <QDBusConnection>
 
+#include "desktop/dbus/portal_hot_key_grabber.h"
 #include "desktop/dbus/sni_tray_backend.h"
 #include "desktop/desktop_log.h"
 #include "desktop/hot_key_grabber.h"
@@ -15,7 +16,20 @@
 namespace kesto {
 
 std::unique_ptr<HotKeyGrabber> MakeHotKeyGrabber() {
-  if (auto grabber = x11::MakeHotKeyGrabber()) return grabber;
+  // In a Wayland session X11 grabs see keys only while an X11 window has
+  // the focus (XWayland), so the desktop's shortcut service comes first.
+  // With no session bus (DBUS_SESSION_BUS_ADDRESS "disabled:") Detect fails;
+  // a portal whose back-end cannot be reached hands the keys to X11 grabs.
+  if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
+      dbus::PortalHotKeyGrabber::Detect(QDBusConnection::sessionBus())) {
+    qCInfo(lcDesktop) << "hot keys: the desktop's shortcut portal";
+    return dbus::MakePortalHotKeyGrabber(QDBusConnection::sessionBus(), [] { return x11::MakeHotKeyGrabber(); });
+  }
+  if (auto grabber = x11::MakeHotKeyGrabber()) {
+    qCInfo(lcDesktop) << "hot keys: X11 key grabs";
+    return grabber;
+  }
+  qCInfo(lcDesktop) << "hot keys: none (no X connection and no shortcut portal)";
   return std::make_unique<InertHotKeyGrabber>();
 }
 

@@ -34,6 +34,7 @@ class THookHotKey {
   bool AddHotKey(int id, std::uint16_t combination);
   // True when the platform removed the id.
   bool RemoveHotKey(int id);
+  HotKeyMechanism Mechanism() const { return grabber_->Mechanism(); }
   // What a press of `id` does; overridable.
   virtual void DoHotKey(int id);
 

@@ -25,6 +25,13 @@ struct HotKeyParts {
 // 0x8000 Alt -> MOD_ALT, 0x4000 Ctrl -> MOD_CONTROL, 0x2000 Shift -> MOD_SHIFT.
 HotKeyParts SplitHotKey(std::uint16_t combination);
 
+// How the keys are owned, for the settings dialog to explain.
+enum class HotKeyMechanism {
+  None,           // nothing owns keys system-wide here
+  X11Grabs,       // X11 key grabs on the root window
+  DesktopPortal,  // the desktop's shortcut service, which may assign other keys
+};
+
 class HotKeyGrabber {
  public:
   virtual ~HotKeyGrabber() = default;
@@ -33,6 +40,7 @@ class HotKeyGrabber {
   virtual bool Grab(int id, HotKeyParts parts) = 0;
   // Gives the id up; false when it was not held.
   virtual bool Release(int id) = 0;
+  virtual HotKeyMechanism Mechanism() const { return HotKeyMechanism::None; }
 
   // Called from the event loop with the id of a pressed combination.
   std::function<void(int id)> OnPressed;

@@ -26,6 +26,7 @@ class NullSetFormHost : public SetFormHost {
   std::string EncryptText(const std::string& plain) const override { return plain; }
   std::string DecryptText(const std::string& scrambled) const override { return scrambled; }
   MessageBoxes& Messages() override { return messages; }
+  HotKeyService HotKeyServiceInUse() const override { return HotKeyService::X11Grabs; }
 
   void SetNetworkDevice(std::int32_t) override {}
   void SetRefreshInterval(std::int32_t) override {}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "dialogs/hot_key_service_text.h"
 #include "settings/settings_file.h"
 #include "settings/settings_keys.h"
 
@@ -69,6 +70,10 @@ void TSetForm::FormCreate() {
 
   const std::int32_t device = host_.NetworkDevice();
   CBDevice->setCurrentIndex(device >= 0 && device < CBDevice->count() ? device : -1);
+
+  const HotKeyServiceText service = DescribeHotKeyService(host_.HotKeyServiceInUse());
+  LHotKeyService->setText(service.line);
+  LHotKeyService->setToolTip(service.details);
 
   TrkDefrag->setMaximum(ClampToInt32(host_.TotalMemoryMB()));
   TrkDefrag->setValue(host_.DefragValue());

@@ -65,6 +65,7 @@ class TSetForm : public QDialog {
   THotKeyEdit* HKDefrag = nullptr;
   THotKeyEdit* HKTCP = nullptr;
   THotKeyEdit* HKTime = nullptr;
+  QLabel* LHotKeyService = nullptr;  // how the keys are owned here
   QLineEdit* EdtHost = nullptr;
   QLineEdit* EdtUser = nullptr;
   QLineEdit* EdtPass = nullptr;

@@ -29,6 +29,13 @@ class SetFormHost {
   virtual std::string DecryptText(const std::string& scrambled) const = 0;
   // Where conversion and write errors are shown.
   virtual MessageBoxes& Messages() = 0;
+  // How the hot keys are owned here, for the hot-key page to say.
+  enum class HotKeyService {
+    None,           // no way to own keys system-wide (a Wayland desktop without the shortcut portal)
+    X11Grabs,       // X11 key grabs: the keys are exactly those on the page
+    DesktopPortal,  // the desktop's shortcut service: it may assign other keys
+  };
+  virtual HotKeyService HotKeyServiceInUse() const = 0;
 
   // --- OK, step by step ---
   virtual void SetNetworkDevice(std::int32_t position) = 0;        // 1: -1 for none

@@ -119,9 +119,13 @@ void TSetForm::BuildControls() {
   const char* const hotKeyLabels[] = {"ウインドウ表示", "メモリ最適化", "TCP/IP接続の表示", "時計合わせ"};
   THotKeyEdit** const hotKeyBoxes[] = {&HKWindow, &HKDefrag, &HKTCP, &HKTime};
   for (int i = 0; i < 4; ++i) {
-    AddLabel(group, hotKeyLabels[i], 12, 32 + 34 * i);
-    *hotKeyBoxes[i] = Place(new THotKeyEdit(group), 124, 28 + 34 * i, kPageWidth - 134, kEditHeight);
+    AddLabel(group, hotKeyLabels[i], 12, 28 + 28 * i);
+    *hotKeyBoxes[i] = Place(new THotKeyEdit(group), 124, 24 + 28 * i, kPageWidth - 134, kEditHeight);
   }
+  // Three lines under the boxes; the text comes with the host's answer.
+  LHotKeyService = Place(new QLabel(group), 12, 136, kPageWidth - 24, kPageHeight - 136 - 8);
+  LHotKeyService->setWordWrap(true);
+  LHotKeyService->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   TabMail = AddPage(PageControl, entries[6], &group);
   const char* const mailLabels[] = {"メールサーバー", "ユーザーID", "パスワード", "Pop3 ポート"};

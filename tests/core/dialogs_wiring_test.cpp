@@ -40,5 +40,24 @@ TEST_F(Dialogs, SettingsOkReachesTheRunningProgramAndTheFile) {
   EXPECT_EQ(form->Encrypt().DecryptText(stored), "hunter2");
 }
 
+// The hot-key page names the grabber the program runs with.
+TEST_F(Dialogs, TheHotKeyPageNamesTheGrabberInUse) {
+  const struct {
+    HotKeyMechanism mechanism;
+    const char* lineHas;
+  } rows[] = {{HotKeyMechanism::X11Grabs, "X11"},
+              {HotKeyMechanism::DesktopPortal, "ショートカット機能"},
+              {HotKeyMechanism::None, "kestomon --toggle"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.lineHas);
+    hotKeyMechanism = row.mechanism;
+    Start();
+    QString line;
+    onDialog = [&](QDialog& dialog) { line = dynamic_cast<TSetForm&>(dialog).LHotKeyService->text(); };
+    form->Menu().NSet->trigger();
+    EXPECT_TRUE(line.contains(QString::fromUtf8(row.lineHas))) << line.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace kesto

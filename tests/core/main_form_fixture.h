@@ -159,6 +159,8 @@ struct MainFormFixture : ::testing::Test {
     form->SntpCli().SetPort(std::to_string(silentTimeServer.port));
   }
 
+  HotKeyMechanism hotKeyMechanism = HotKeyMechanism::X11Grabs;  // what the fake grabber says it is
+
   void Start() {
     MainFormEnvironment env;
     env.programFolder = dir.Path() + "/";
@@ -172,7 +174,7 @@ struct MainFormFixture : ::testing::Test {
     env.messageBoxes = &boxes;
     env.terminate = [this] { ++terminated; };
     env.windowStacking = std::make_shared<FakeWindowStacking>(desktop);
-    env.hotKeyGrabber = std::make_unique<FakeHotKeyGrabber>(desktop);
+    env.hotKeyGrabber = std::make_unique<FakeHotKeyGrabber>(desktop, hotKeyMechanism);
     env.trayBackend = FakeTrayBackend::Maker(desktop, tray);
     env.processStarter = std::make_unique<FakeProcessStarter>(started);
     env.commandSocketPath = commandSocket;

@@ -16,6 +16,7 @@
 
 #include "desktop/hook_hot_key.h"
 #include "desktop/x11/vk_keysym.h"
+#include "support/scoped_env.h"
 
 namespace kesto {
 namespace {
@@ -189,8 +190,17 @@ TEST(HookHotKey, HandlerErrorsAreShownAndPressesGoOn) {
 TEST(HookHotKey, WithoutXNothingIsTaken) {
   QWidget owner;
   THookHotKey hotKey(&owner);
+  EXPECT_EQ(hotKey.Mechanism(), HotKeyMechanism::None);
   EXPECT_FALSE(hotKey.AddHotKey(1, 0xC000 | 'T'));
   EXPECT_FALSE(hotKey.RemoveHotKey(1));
+}
+
+// A Wayland session whose session bus is switched off (as the program does
+// when none was given) has no portal to ask, and no X here: nothing.
+TEST(HookHotKey, WaylandWithoutASessionBusTakesNothing) {
+  test::ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-test");
+  test::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  EXPECT_EQ(MakeHotKeyGrabber()->Mechanism(), HotKeyMechanism::None);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ class FakeSetFormHost : public NullSetFormHost {
   std::string SettingsPath() const override { return path; }
   std::string EncryptText(const std::string& plain) const override { return scrambler.EncryptText(plain); }
   std::string DecryptText(const std::string& text) const override { return scrambler.DecryptText(text); }
+  HotKeyService hotKeyService = HotKeyService::X11Grabs;
+  HotKeyService HotKeyServiceInUse() const override { return hotKeyService; }
 
   void SetNetworkDevice(std::int32_t p) override { Call("SetNetworkDevice " + std::to_string(p)); }
   void SetRefreshInterval(std::int32_t ms) override { Call("SetRefreshInterval " + std::to_string(ms)); }

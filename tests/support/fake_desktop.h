@@ -31,7 +31,9 @@ class FakeWindowStacking final : public WindowStacking {
 
 class FakeHotKeyGrabber final : public HotKeyGrabber {
  public:
-  explicit FakeHotKeyGrabber(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
+  explicit FakeHotKeyGrabber(std::shared_ptr<EventLog> log, HotKeyMechanism mechanism = HotKeyMechanism::X11Grabs)
+      : log_(std::move(log)), mechanism_(mechanism) {}
+  HotKeyMechanism Mechanism() const override { return mechanism_; }
   bool Grab(int id, HotKeyParts) override {
     log_->push_back("grab " + std::to_string(id));
     return true;
@@ -43,6 +45,7 @@ class FakeHotKeyGrabber final : public HotKeyGrabber {
 
  private:
   std::shared_ptr<EventLog> log_;
+  HotKeyMechanism mechanism_;
 };
 
 // What the tray shows; the backend logs each new picture and icon.

@@ -27,6 +27,7 @@ class XcbHotKeyGrabber final : public QObject, public QAbstractNativeEventFilter
 
   bool Grab(int id, HotKeyParts parts) override;
   bool Release(int id) override;
+  HotKeyMechanism Mechanism() const override { return HotKeyMechanism::X11Grabs; }
   // Grabs everything again after a keyboard map change.
   void Regrab();
 
