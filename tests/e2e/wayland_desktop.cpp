@@ -73,6 +73,11 @@ WaylandDesktop::WaylandDesktop() {
 }
 
 WaylandDesktop::~WaylandDesktop() {
+  // The portal's front before its back-end before the key holder.
+  while (!portal_.empty()) {
+    Stop(portal_.back());
+    portal_.pop_back();
+  }
   Stop(waybar_);
   Stop(sway_);  // XWayland and swaybg end with sway
   bus_.Stop();
@@ -187,6 +192,41 @@ bool WaylandDesktop::StartWaybar() {
 }
 
 void WaylandDesktop::StopWaybar() { Stop(waybar_); }
+
+bool WaylandDesktop::StartShortcutPortal() {
+  const struct {
+    const char* program;
+    const char* busName;
+  } services[] = {
+      {"/usr/bin/kglobalaccel5", "org.kde.kglobalaccel"},
+      {"/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde", "org.freedesktop.impl.portal.desktop.kde"},
+      {"/usr/libexec/xdg-desktop-portal", "org.freedesktop.portal.Desktop"},
+  };
+  QDBusConnection bus = Bus();
+  for (const auto& service : services) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = Environment();
+    env.insert("XDG_CURRENT_DESKTOP", "KDE");
+    env.insert("QT_QPA_PLATFORM", "offscreen");  // they draw nothing here
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("DISPLAY");
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    StartAsUser(*process, QString::fromLatin1(service.program), {});
+    QProcess* running = process.get();
+    portal_.push_back(std::move(process));
+    // Each looks the one before up on the bus.
+    const bool up = TestDesktop::WaitFor(
+        [&] {
+          return running->state() == QProcess::NotRunning ||
+                 bus.interface()->isServiceRegistered(QString::fromLatin1(service.busName)).value();
+        },
+        20000);
+    if (!up || running->state() == QProcess::NotRunning)
+      return error_ = std::string(service.busName) + " did not appear: " + running->readAll().toStdString(), false;
+  }
+  return true;
+}
 
 std::vector<SwayWindow> WaylandDesktop::Windows() const {
   const CommandResult tree = Run("swaymsg", {"-t", "get_tree"});

@@ -66,6 +66,10 @@ class WaylandDesktop {
 
   bool StartWaybar();
   void StopWaybar();
+  // The global shortcuts of a KDE desktop on this session's bus:
+  // kglobalaccel5 holding the keys, xdg-desktop-portal with its KDE back-end
+  // (which needs XDG_CURRENT_DESKTOP=KDE) offering GlobalShortcuts.
+  bool StartShortcutPortal();
   qint64 WaybarPid() const { return waybar_ ? waybar_->processId() : 0; }
 
   // A new folder the session's user owns (for a copy of the program).
@@ -78,6 +82,7 @@ class WaylandDesktop {
   TempDir root_;
   PrivateSessionBus bus_;
   std::unique_ptr<QProcess> sway_, waybar_;
+  std::vector<std::unique_ptr<QProcess>> portal_;  // in the order started
   QString waylandDisplay_, xDisplay_, swaySocket_;
   int folders_ = 0;
   std::string error_;

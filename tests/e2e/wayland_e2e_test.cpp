@@ -4,6 +4,9 @@
 // the program.
 #include <gtest/gtest.h>
 
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QProcess>
 
 #include <memory>
@@ -200,6 +203,50 @@ TEST_P(WaylandE2E, CommandsReachTheRunningGadget) {
   const CommandResult none = gadget->Command({"--toggle"});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.err.find("running"), std::string::npos) << none.err;
+}
+
+// kglobalaccel's own name for the component holding the action `name`.
+QString ShortcutComponentWith(QDBusConnection& bus, const QString& name) {
+  const QDBusMessage all = bus.call(
+      QDBusMessage::createMethodCall("org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel", "allComponents"));
+  if (all.type() != QDBusMessage::ReplyMessage || all.arguments().isEmpty()) return {};
+  const QDBusArgument paths = all.arguments().first().value<QDBusArgument>();
+  QList<QDBusObjectPath> components;
+  paths >> components;
+  for (const QDBusObjectPath& component : components) {
+    const QDBusMessage names = bus.call(QDBusMessage::createMethodCall(
+        "org.kde.kglobalaccel", component.path(), "org.kde.kglobalaccel.Component", "shortcutNames"));
+    if (names.type() == QDBusMessage::ReplyMessage && !names.arguments().isEmpty() &&
+        names.arguments().first().toStringList().contains(name))
+      return component.path();
+  }
+  return {};
+}
+
+TEST_P(WaylandE2E, HotKeyThroughTheDesktopsShortcutPortalRunsItsAction) {
+  ASSERT_TRUE(desktop_->StartShortcutPortal()) << desktop_->Error();
+  Settings settings = kTrayCpu;
+  settings.push_back({"HKWindow", "Ctrl+Alt+W"});
+  WaylandGadget* gadget = StartGadget(settings);
+  ASSERT_NE(gadget, nullptr);
+
+  // The gadget offers its actions to the portal, which files them with kglobalaccel.
+  QString component;
+  ASSERT_TRUE(
+      TestDesktop::WaitFor([&] { return !(component = ShortcutComponentWith(bus_, "show-hide")).isEmpty(); }, 15000))
+      << "the show/hide action never reached kglobalaccel: " << gadget->Output();
+  // The desktop presses the key: kglobalaccel tells the portal, the portal the gadget.
+  const auto press = [&] {
+    const QDBusMessage reply =
+        bus_.call(QDBusMessage::createMethodCall("org.kde.kglobalaccel", component, "org.kde.kglobalaccel.Component",
+                                                 "invokeShortcut")
+                  << QString("show-hide"));
+    return reply.type() == QDBusMessage::ReplyMessage;
+  };
+  ASSERT_TRUE(press());
+  EXPECT_TRUE(gadget->WaitWindow(false)) << "the shortcut did not hide the gadget";
+  ASSERT_TRUE(press());
+  EXPECT_TRUE(gadget->WaitWindow(true)) << "the shortcut did not show the gadget again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, WaylandE2E, ::testing::Values("wayland", "xcb"), [](const auto& info) {
