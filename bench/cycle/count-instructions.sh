@@ -7,7 +7,8 @@
 # TRAY "sni": the tray icon is a StatusNotifierItem on a private D-Bus bus,
 # with a small tray host (bench_sni_host) fetching each new picture; the bus
 # and the host run natively, only the gadget is counted.
-# With TRAY_CHANGES=1 the tray number changes with every cycle (see
+# With TRAY_CHANGES=1 the tray number changes with every cycle, with
+# TRAY_CHANGES=0 never (see
 # cycle_driver.cpp); "tray_pictures" says in how many of the counted cycles
 # it did. With ANNOTATE=1 it also prints the functions that cost the most
 # (inclusive).

@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
   env.programFolder = programFolder;
   env.settingsPath = settingsPath;
   env.machine = kesto::CreatePlatformMachineSource();
-  if (qEnvironmentVariableIntValue("TRAY_CHANGES") == 1)
-    env.machine = std::make_unique<kesto::bench::VaryingCpuSource>(std::move(env.machine));
+  // TRAY_CHANGES=1: a new tray number every refresh; TRAY_CHANGES=0: never one.
+  if (qEnvironmentVariableIsSet("TRAY_CHANGES"))
+    env.machine = std::make_unique<kesto::bench::VaryingCpuSource>(std::move(env.machine),
+                                                                   qEnvironmentVariableIntValue("TRAY_CHANGES") == 1);
   env.interfaces = kesto::CreatePlatformInterfaceSource();
   env.messageBoxes = &boxes;
   env.terminate = [] {};

@@ -14,7 +14,9 @@ namespace kesto::bench {
 
 class VaryingCpuSource final : public MachineSource {
  public:
-  explicit VaryingCpuSource(std::unique_ptr<MachineSource> inner) : inner_(std::move(inner)) {}
+  // `vary` false holds the usage at 50: the tray number never changes, so
+  // what the tray costs when nothing is new is measured the same way.
+  VaryingCpuSource(std::unique_ptr<MachineSource> inner, bool vary) : inner_(std::move(inner)), vary_(vary) {}
 
   std::optional<MemoryStatus> ReadMemory() override { return inner_->ReadMemory(); }
   int ProcessorCount() override { return inner_->ProcessorCount(); }
@@ -25,7 +27,7 @@ class VaryingCpuSource final : public MachineSource {
     // the usage is then 100 - per mille / 10: 48, 49, 50, 51 in turn.
     static constexpr std::uint64_t kIdlePerMille[] = {520, 510, 500, 490};
     extraElapsed_ += 10000;
-    extraIdle_ += 10 * kIdlePerMille[readings_++ % 4] * std::uint64_t(inner_->ProcessorCount());
+    extraIdle_ += 10 * kIdlePerMille[vary_ ? readings_++ % 4 : 2] * std::uint64_t(inner_->ProcessorCount());
     times->elapsed += extraElapsed_;
     times->idle += extraIdle_;
     return times;
@@ -33,6 +35,7 @@ class VaryingCpuSource final : public MachineSource {
 
  private:
   std::unique_ptr<MachineSource> inner_;
+  bool vary_;
   std::uint64_t extraElapsed_ = 0, extraIdle_ = 0, readings_ = 0;
 };
 
