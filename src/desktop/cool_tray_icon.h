@@ -52,7 +52,7 @@ class TCoolTrayIcon : public QObject {
   // --- properties with effects ---
   // The menu shown on right button down (not owned; null for none); the
   // backend is handed it too, for trays that draw the menu themselves.
-  QMenu* PopupMenu() const { return popupMenu_; }
+  QMenu* PopupMenu() const { return popupMenu_.data(); }
   void SetPopupMenu(QMenu* menu);
   const QIcon& Icon() const { return icon_; }
   // Copies the picture and refreshes the tray; a null icon shows a blank one.

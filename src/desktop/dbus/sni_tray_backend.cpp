@@ -7,7 +7,7 @@
 
 namespace kesto {
 
-SniTrayBackend::SniTrayBackend(QDBusConnection bus, Sink sink)
+SniTrayBackend::SniTrayBackend(const QDBusConnection& bus, Sink sink)
     : bus_(bus), sink_(std::move(sink)), item_(bus), registration_(bus) {
   if (!item_.Export()) qCWarning(lcDesktop) << "tray: the item's object path is taken on this bus connection";
   item_.onActivate = [this](int, int) {

@@ -34,7 +34,7 @@ class SniTrayBackend final : public TrayBackend {
  public:
   static constexpr const char* kMenuPath = "/MenuBar";
 
-  SniTrayBackend(QDBusConnection bus, Sink sink);
+  SniTrayBackend(const QDBusConnection& bus, Sink sink);
   ~SniTrayBackend() override;
   SniTrayBackend(const SniTrayBackend&) = delete;
   SniTrayBackend& operator=(const SniTrayBackend&) = delete;
