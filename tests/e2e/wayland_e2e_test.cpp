@@ -10,7 +10,6 @@
 #include <QProcess>
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "e2e/sni_query.h"
@@ -100,21 +99,42 @@ TEST_P(WaylandE2E, TrayItemShowsTheNumberAndChangesWithIt) {
   const std::optional<SniItem> item = WaitForItem();
   ASSERT_TRUE(item) << "no tray item registered; the program said: " << gadget->Output();
 
-  // A busy process for a few seconds, then none: the CPU usage moves, so
-  // the number must change (whatever else the machine is doing meanwhile).
-  QProcess burner;
-  burner.start("timeout", {"5", "sh", "-c", "while :; do :; done"});
-  std::set<int> numbers;
-  TestDesktop::WaitFor(
+  // The icon is the program's own picture of a CPU usage.
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return CpuNumberShown(SniIconPixmap(bus_, *item, 16)) >= 0; }, 10000))
+      << "the icon showed no CPU number";
+
+  // It follows the value. The memory in use is a value the test can move
+  // whatever else the machine does (a CPU kept busy by other work stays at
+  // 100): the tray is switched to it through the exported menu, then a
+  // process takes 400 MB.
+  const std::vector<MenuEntry> menu = SniMenu(bus_, *item);
+  const MenuEntry* usedMemory = EntryLabelled(menu, QString::fromUtf8("使用メモリ量"));
+  const MenuEntry* cpuUsage = EntryLabelled(menu, QString::fromUtf8("CPU使用率"));
+  ASSERT_TRUE(usedMemory != nullptr && cpuUsage != nullptr);
+  ASSERT_TRUE(SniMenuClick(bus_, *item, usedMemory->id));
+  QImage memory;
+  ASSERT_TRUE(TestDesktop::WaitFor(
       [&] {
-        const int shown = CpuNumberShown(SniIconPixmap(bus_, *item, 16));
-        if (shown >= 0) numbers.insert(shown);
-        return numbers.size() >= 2;
+        memory = SniIconPixmap(bus_, *item, 16);
+        return !memory.isNull() && CpuNumberShown(memory) < 0;
       },
-      15000);
-  burner.kill();
-  burner.waitForFinished(2000);
-  EXPECT_GE(numbers.size(), 2u) << "the icon showed no CPU number, or never changed";
+      10000))
+      << "the icon did not change to the memory in use";
+  QProcess hog;
+  hog.start("python3", {"-c",
+                        "import time\n"
+                        "b = bytearray(400 << 20)\n"
+                        "b[::4096] = b'\\1' * len(b[::4096])\n"  // every page touched
+                        "print('held', flush=True)\n"
+                        "time.sleep(20)\n"});
+  ASSERT_TRUE(hog.waitForReadyRead(10000)) << "the memory hog did not start";
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return SniIconPixmap(bus_, *item, 16) != memory; }, 10000))
+      << "the icon did not change when 400 MB more were in use";
+  hog.kill();
+  hog.waitForFinished(2000);
+  // Back to the CPU usage, for the larger picture below.
+  ASSERT_TRUE(SniMenuClick(bus_, *item, cpuUsage->id));
+  ASSERT_TRUE(TestDesktop::WaitFor([&] { return CpuNumberShown(SniIconPixmap(bus_, *item, 16)) >= 0; }, 10000));
 
   // Larger pictures for larger trays: the same number, every pixel doubled.
   const QImage large = SniIconPixmap(bus_, *item, 32);
