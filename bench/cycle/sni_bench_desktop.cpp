@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 
 #include <cstdio>
 
@@ -10,20 +9,6 @@
 
 namespace kesto::bench {
 namespace {
-
-constexpr const char* kConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=%1</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
 
 // One line of a child's output, waiting up to five seconds.
 QByteArray ReadLine(QProcess& process) {
@@ -47,26 +32,18 @@ void Stop(std::unique_ptr<QProcess>& process) {
 }  // namespace
 
 SniBenchDesktop::~SniBenchDesktop() {
-  QDBusConnection::disconnectFromBus("bench");
   Stop(host_);
-  Stop(daemon_);
+  bus_.Stop();
 }
 
 bool SniBenchDesktop::Start(const QString& hostProgram) {
-  QFile config(folder_.filePath("bus.conf"));
-  if (!folder_.isValid() || !config.open(QIODevice::WriteOnly)) return false;
-  config.write(QString::fromLatin1(kConfig).arg(folder_.filePath("bus")).toUtf8());
-  config.close();
-  daemon_ = std::make_unique<QProcess>();
-  daemon_->start("dbus-daemon", {"--nofork", "--nopidfile", "--print-address=1", "--config-file=" + config.fileName()});
-  address_ = QString::fromUtf8(ReadLine(*daemon_));
-  if (address_.isEmpty()) {
-    std::fprintf(stderr, "bench_cycle: dbus-daemon did not start\n");
+  if (!bus_.Start()) {
+    std::fprintf(stderr, "bench_cycle: %s\n", bus_.Error().c_str());
     return false;
   }
   host_ = std::make_unique<QProcess>();
   host_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  host_->start(hostProgram, {address_});
+  host_->start(hostProgram, {bus_.Address()});
   if (ReadLine(*host_) != "ready") {
     std::fprintf(stderr, "bench_cycle: %s did not become the tray host\n", qPrintable(hostProgram));
     return false;
@@ -75,7 +52,7 @@ bool SniBenchDesktop::Start(const QString& hostProgram) {
 }
 
 TrayBackendFactory SniBenchDesktop::TrayFactory() {
-  const QDBusConnection bus = QDBusConnection::connectToBus(address_, "bench");
+  const QDBusConnection bus = bus_.Connect("bench");
   return [bus](TrayBackend::Sink sink) { return std::make_unique<SniTrayBackend>(bus, std::move(sink)); };
 }
 

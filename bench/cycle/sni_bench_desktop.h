@@ -5,11 +5,11 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
 #include "desktop/tray_backend.h"
+#include "support/private_session_bus.h"
 
 namespace kesto::bench {
 
@@ -29,9 +29,8 @@ class SniBenchDesktop {
   bool WaitForItem();
 
  private:
-  QTemporaryDir folder_;
-  std::unique_ptr<QProcess> daemon_, host_;
-  QString address_;
+  test::PrivateSessionBus bus_;  // the tests' own private bus
+  std::unique_ptr<QProcess> host_;
 };
 
 }  // namespace kesto::bench

@@ -19,7 +19,7 @@ TEST_F(GadgetCommandsE2E, ToggleHidesTheWindowThenShowsIt) {
   };
   for (const Step& step : {Step{"hides", false}, Step{"shows again", true}}) {
     SCOPED_TRACE(step.name);
-    const CommandRun run = gadget->Run({"--toggle"});
+    const CommandResult run = gadget->Run({"--toggle"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
     EXPECT_TRUE(WaitViewable(*gadget, step.viewableAfter));
@@ -32,7 +32,7 @@ TEST_F(GadgetCommandsE2E, APlainSecondStartShowsAHiddenGadget) {
   ASSERT_TRUE(gadget);
   EXPECT_EQ(gadget->Run({"--hide"}).exitCode, 0);
   ASSERT_TRUE(WaitViewable(*gadget, false));
-  const CommandRun second = gadget->Run({});
+  const CommandResult second = gadget->Run({});
   EXPECT_EQ(second.exitCode, 0) << second.err;
   EXPECT_TRUE(WaitViewable(*gadget, true)) << "the hidden gadget stayed hidden";
   EXPECT_TRUE(gadget->Running()) << "the second start took the first one's place";
@@ -43,7 +43,7 @@ TEST_F(GadgetCommandsE2E, QuitEndsTheGadgetWithItsSettingsWritten) {
   ASSERT_TRUE(gadget);
   ASSERT_EQ(gadget->Setting("FormX"), "<missing>");
   const QRect shown = Window(*gadget).rect;
-  const CommandRun run = gadget->Run({"--quit"});
+  const CommandResult run = gadget->Run({"--quit"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(gadget->WaitForExit(20000), 0) << gadget->Output();
   EXPECT_EQ(gadget->Setting("FormX"), std::to_string(shown.x()));
@@ -54,7 +54,7 @@ TEST_F(GadgetCommandsE2E, WithNoGadgetACommandSaysSoAndFails) {
   GadgetProcess& idle = NewGadget({});  // its copy of the program, never started
   for (const char* option : {"--toggle", "--quit"}) {
     SCOPED_TRACE(option);
-    const CommandRun run = idle.Run({option});
+    const CommandResult run = idle.Run({option});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "kestomon: no gadget is running\n");
     EXPECT_EQ(run.out, "");

@@ -51,21 +51,12 @@ QProcessEnvironment GadgetProcess::Environment() const {
   return env;
 }
 
-CommandRun GadgetProcess::Run(const QStringList& arguments) const {
+CommandResult GadgetProcess::Run(const QStringList& arguments) const {
   QProcess run;
   run.setProcessEnvironment(Environment());
   run.setWorkingDirectory(QString::fromStdString(folder_.Path()));
   run.start(QString::fromStdString(folder_.File("kestomon")), arguments);
-  CommandRun result;
-  if (!run.waitForFinished(20000)) {
-    run.kill();  // its own PID only
-    run.waitForFinished(3000);
-    return result;
-  }
-  if (run.exitStatus() == QProcess::NormalExit) result.exitCode = run.exitCode();
-  result.out = run.readAllStandardOutput().toStdString();
-  result.err = run.readAllStandardError().toStdString();
-  return result;
+  return Finish(run, 20000);
 }
 
 bool GadgetProcess::Start() {

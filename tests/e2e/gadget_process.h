@@ -14,12 +14,6 @@ namespace kesto::test {
 
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
-// How a second run of the program beside the gadget ended.
-struct CommandRun {
-  int exitCode = -1;  // -1 after a crash or a time-out
-  std::string out, err;
-};
-
 class GadgetProcess {
  public:
   explicit GadgetProcess(const TestDesktop& desktop);
@@ -46,7 +40,7 @@ class GadgetProcess {
 
   // Runs this copy of the program once more, with `arguments`, beside the
   // gadget (the same desktop and runtime folder, so the same lock), to its end.
-  CommandRun Run(const QStringList& arguments) const;
+  CommandResult Run(const QStringList& arguments) const;
 
   // Sends SIGTERM and waits; the exit code, or -1 after a crash or time-out.
   int Terminate();

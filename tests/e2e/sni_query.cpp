@@ -39,6 +39,22 @@ QImage DecodePixmap(int width, int height, const QByteArray& bytes) {
   return image;
 }
 
+// The pictures of an a(iiay), as the host reads them.
+std::vector<QImage> ReadPixmaps(const QDBusArgument& arg) {
+  std::vector<QImage> pictures;
+  arg.beginArray();
+  while (!arg.atEnd()) {
+    int width = 0, height = 0;
+    QByteArray bytes;
+    arg.beginStructure();
+    arg >> width >> height >> bytes;
+    arg.endStructure();
+    pictures.push_back(DecodePixmap(width, height, bytes));
+  }
+  arg.endArray();
+  return pictures;
+}
+
 void ReadLayout(const QDBusArgument& arg, int parent, std::vector<MenuEntry>& out) {
   MenuEntry entry;
   QVariantMap properties;
@@ -78,19 +94,9 @@ std::optional<SniItem> FindSniItem(QDBusConnection& bus, qint64 pid) {
 QImage SniIconPixmap(QDBusConnection& bus, const SniItem& item, int size) {
   const QVariant value = Property(bus, item.service, item.path, kItem, "IconPixmap");
   if (!value.canConvert<QDBusArgument>()) return {};
-  const QDBusArgument arg = value.value<QDBusArgument>();
   QImage best;
-  arg.beginArray();
-  while (!arg.atEnd()) {
-    int width = 0, height = 0;
-    QByteArray bytes;
-    arg.beginStructure();
-    arg >> width >> height >> bytes;
-    arg.endStructure();
-    const QImage image = DecodePixmap(width, height, bytes);
-    if (size > 0 ? width == size && height == size : image.width() > best.width()) best = image;
-  }
-  arg.endArray();
+  for (const QImage& image : ReadPixmaps(value.value<QDBusArgument>()))
+    if (size > 0 ? image.width() == size && image.height() == size : image.width() > best.width()) best = image;
   return best;
 }
 
@@ -103,15 +109,7 @@ std::optional<SniToolTip> SniItemToolTip(QDBusConnection& bus, const SniItem& it
   SniToolTip tip;
   arg.beginStructure();
   arg >> iconName;
-  arg.beginArray();
-  while (!arg.atEnd()) {
-    int width = 0, height = 0;
-    QByteArray bytes;
-    arg.beginStructure();
-    arg >> width >> height >> bytes;
-    arg.endStructure();
-  }
-  arg.endArray();
+  ReadPixmaps(arg);  // the tip's own icon, not looked at
   arg >> tip.title >> tip.description;
   arg.endStructure();
   return tip;

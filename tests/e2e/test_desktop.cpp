@@ -68,14 +68,19 @@ CommandResult TestDesktop::Run(const QString& program, const QStringList& args) 
   QProcess process;
   process.setProcessEnvironment(Environment());
   process.start(program, args);
+  return Finish(process);
+}
+
+CommandResult Finish(QProcess& process, int timeoutMs) {
   CommandResult result;
-  if (!process.waitForFinished(10000)) {
+  if (!process.waitForFinished(timeoutMs)) {
     process.kill();
     process.waitForFinished(2000);
     return result;
   }
   result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   result.out = process.readAllStandardOutput().toStdString();
+  result.err = process.readAllStandardError().toStdString();
   return result;
 }
 

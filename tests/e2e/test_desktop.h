@@ -17,10 +17,14 @@
 namespace kesto::test {
 
 struct CommandResult {
-  int exitCode = -1;
+  int exitCode = -1;  // -1 after a crash or a time-out
   std::string out;
   std::string err;  // where the program kept its stderr apart
 };
+
+// Waits for a started program (killed by its own PID after `timeoutMs`)
+// and gives what it ended with and wrote.
+CommandResult Finish(QProcess& process, int timeoutMs = 10000);
 
 class TestDesktop {
  public:

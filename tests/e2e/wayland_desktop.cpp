@@ -146,16 +146,7 @@ CommandResult WaylandDesktop::Run(const QString& program, const QStringList& arg
   process.setProcessEnvironment(Environment());
   if (!folder.isEmpty()) process.setWorkingDirectory(folder);
   StartAsUser(process, program, args);
-  CommandResult result;
-  if (!process.waitForFinished(10000)) {
-    process.kill();
-    process.waitForFinished(2000);
-    return result;
-  }
-  result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  result.out = process.readAllStandardOutput().toStdString();
-  result.err = process.readAllStandardError().toStdString();
-  return result;
+  return Finish(process);
 }
 
 bool WaylandDesktop::Start(bool tray) {
