@@ -161,9 +161,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (IsJobOption(name)) anyJob = true;
   }
   if (!anyJob) {
-    // The gadget: Qt's own options go to Qt.
-    if (const auto unknown = FirstNotForQt(arguments)) return Fail("unknown argument '" + *unknown + "'");
-    line.rest = arguments;
+    // The gadget: "--platform x11|wayland" is the window system; Qt's own
+    // options (with "-platform NAME" for its plug-in) go to Qt.
+    std::vector<std::string> forQt;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      const std::string& arg = arguments[i];
+      std::optional<std::string> value;
+      if (arg.rfind("--platform=", 0) == 0)
+        value = arg.substr(std::string("--platform=").size());
+      else if (arg == "--platform" && i + 1 < arguments.size())
+        value = arguments[i + 1];
+      if (value && (*value == "x11" || *value == "wayland")) {
+        line.windowSystem = *value;
+        if (arg == "--platform") ++i;
+        continue;
+      }
+      forQt.push_back(arg);
+    }
+    if (const auto unknown = FirstNotForQt(forQt)) return Fail("unknown argument '" + *unknown + "'");
+    line.rest = std::move(forQt);
     return line;
   }
 
@@ -241,6 +257,10 @@ std::string HelpText() {
          "it is shown.\n"
          "\n"
          "  -h, --help                 show this help and exit\n"
+         "      --platform x11|wayland the gadget's window as an X11 window (on\n"
+         "                             XWayland in a Wayland session) or as a layer\n"
+         "                             surface of the Wayland desktop; by default the\n"
+         "                             layer surface where the compositor offers one\n"
          "  -V, --version              show the version and exit\n"
          "      --sntp HOST[:PORT]     ask an SNTP server for the time and print the\n"
          "                             clock error (the clock is never set)\n"

@@ -34,6 +34,7 @@ struct CommandLine {
   std::string outPath;            // --render-skin -o
   std::string values;             // --render-skin --values, as written
   int steps = 1;                  // --render-skin --steps
+  std::string windowSystem;       // gadget mode: "x11", "wayland", or empty for the session's choice
   std::vector<std::string> rest;  // gadget mode: left for Qt
 };
 

@@ -15,6 +15,8 @@
 #include "cli/gadget_command.h"
 #include "cli/run_job.h"
 #include "core/main_form.h"
+#include "desktop/desktop_log.h"
+#include "desktop/window_system.h"
 #include "settings/program_paths.h"
 #include "settings/settings_file.h"
 #include "system/linux/resident_memory.h"
@@ -51,12 +53,16 @@ void RestoreDefaultQuitSignals() {
   ::sigaction(SIGINT, &action, nullptr);
 }
 
+kesto::WindowSystemRequest WindowSystemRequestOf(const kesto::cli::CommandLine& commandLine) {
+  return kesto::WindowSystemRequestOf(commandLine.windowSystem).value_or(kesto::WindowSystemRequest::Automatic);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   kesto::CatchQuitSignals();
 
-  const kesto::cli::CommandLine commandLine =
+  kesto::cli::CommandLine commandLine =
       kesto::cli::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (commandLine.mode != kesto::cli::Mode::Gadget) {
     RestoreDefaultQuitSignals();
@@ -68,8 +74,27 @@ int main(int argc, char* argv[]) {
   if (!instance.Acquire())
     if (const auto exitCode = kesto::cli::ShowRunningGadget(instance, std::cerr)) return *exitCode;
 
+  const kesto::WindowSystemPlan windowSystem = kesto::PrepareWindowSystem(WindowSystemRequestOf(commandLine));
+  if (!windowSystem.error.empty()) {
+    std::cerr << "kestomon: " << windowSystem.error << "\n";
+    return kesto::cli::kExitFailed;
+  }
+  qCInfo(kesto::lcDesktop).noquote() << "window system:" << QString::fromStdString(windowSystem.reason);
+
   kesto::ShareOneMallocArena();
-  const std::vector<kesto::EnvironmentSetting> platformSettings = kesto::ApplyLightPlatformSettings();
+  std::vector<kesto::EnvironmentSetting> platformSettings = kesto::ApplyLightPlatformSettings();
+  if (windowSystem.qtPlatform) {
+    // Only for Qt's start: the programs a skin starts choose their own.
+    const bool usersOwn = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*windowSystem.qtPlatform));
+    if (!usersOwn) platformSettings.push_back({"QT_QPA_PLATFORM", *windowSystem.qtPlatform});
+  }
+  // Qt sees its own options only: "--platform wayland" would name its plug-in.
+  std::vector<char*> qtArguments{argv[0]};
+  for (std::string& argument : commandLine.rest) qtArguments.push_back(argument.data());
+  qtArguments.push_back(nullptr);
+  argc = static_cast<int>(qtArguments.size()) - 1;
+  argv = qtArguments.data();
   QApplication app(argc, argv);
   kesto::ForgetPlatformSettings(platformSettings);
   QThreadPool::globalInstance()->setExpiryTimeout(static_cast<int>(kPoolThreadIdle.count()));

@@ -64,12 +64,17 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   formRgn_->setGeometry(rect());
   transForm_.Transparency = 0;
 
+  // A window system that shows the window on a surface of its own takes it
+  // before anything creates or shows it.
+  env_.windowStacking->Host(*this);
+
   // Components with their design-time values.
   iconHide_ = new TIconHide(this, env_.windowStacking);  // no taskbar entry
   topMost_ = new TTopMostWindow(this, env_.windowStacking);
   topMost_->SetAlwaysOnTop(true);
   screenDocker_ = new TScreenDocker(this);
   screenDocker_->Active = false;
+  screenDocker_->ScreenArea = [this](bool workArea) { return env_.windowStacking->ScreenArea(*this, workArea); };
   hookHotKey_ = new THookHotKey(this, std::move(env_.hotKeyGrabber));
   hookHotKey_->OnHotKey = [this](THookHotKey*, int id) { HookHotKeyHotKey(id); };
   hookHotKey_->OnException = [this](const std::exception& error) { ShowException(error); };

@@ -10,7 +10,9 @@
 #include "desktop/hot_key_grabber.h"
 #include "desktop/qt_tray_backend.h"
 #include "desktop/tray_backend.h"
+#include "desktop/wayland/layer_shell_window.h"
 #include "desktop/window_stacking.h"
+#include "desktop/window_system_prepared.h"
 #include "desktop/x11/x11_backends.h"
 
 namespace kesto {
@@ -33,8 +35,27 @@ std::unique_ptr<HotKeyGrabber> MakeHotKeyGrabber() {
   return std::make_unique<InertHotKeyGrabber>();
 }
 
+namespace {
+std::unique_ptr<wayland::WaylandDisplay>& PreparedDisplay() {
+  static std::unique_ptr<wayland::WaylandDisplay> display;
+  return display;
+}
+}  // namespace
+
+void KeepPreparedDisplay(std::unique_ptr<wayland::WaylandDisplay> display) { PreparedDisplay() = std::move(display); }
+std::unique_ptr<wayland::WaylandDisplay> TakePreparedDisplay() { return std::move(PreparedDisplay()); }
+
 std::shared_ptr<WindowStacking> MakeWindowStacking() {
-  if (auto stacking = x11::MakeWindowStacking()) return stacking;
+  // The layer surface when the window system was chosen so at start.
+  if (auto layer = wayland::MakeLayerShellWindow(TakePreparedDisplay())) {
+    qCInfo(lcDesktop) << "window: layer surface";
+    return layer;
+  }
+  if (auto stacking = x11::MakeWindowStacking()) {
+    qCInfo(lcDesktop) << "window: X11 window";
+    return stacking;
+  }
+  qCInfo(lcDesktop) << "window: Qt's window";
   return std::make_shared<QtWindowStacking>();
 }
 

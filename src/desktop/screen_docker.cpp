@@ -19,6 +19,8 @@ TScreenDocker* TScreenDocker::Of(const QWidget* window) {
 std::string TScreenDocker::About() const { return "TScreenDocker 1.0 - snaps a window to the screen edges"; }
 
 QRect TScreenDocker::Area() const {
+  if (ScreenArea)
+    if (const std::optional<QRect> area = ScreenArea(DockArea == TDockArea::daWorkArea)) return *area;
   QScreen* screen = owner_->screen();
   if (!screen) return {};
   return DockArea == TDockArea::daScreen ? screen->geometry() : screen->availableGeometry();

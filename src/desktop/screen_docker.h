@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "desktop/dock_rules.h"
@@ -30,6 +31,10 @@ class TScreenDocker : public QObject {
   TDockArea DockArea = TDockArea::daWorkArea;
   int DockDistance = 10;
   DockedEvent OnDocked;
+  // The window system's own idea of the screen the window is on (with
+  // whether the work area is meant); Qt's screen is used when unset or
+  // when it knows none.
+  std::function<std::optional<QRect>(bool workArea)> ScreenArea;
   std::string About() const;
 
   // The window's docker, or null.

@@ -4,15 +4,22 @@
 // display connection's buffer. TTopMostWindow and TIconHide hold the rules;
 // one implementation per window system does the talking, so that the rules
 // are tested without a desktop and a new window system adds a backend.
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace kesto {
 
 class WindowStacking {
  public:
   virtual ~WindowStacking() = default;
+  // Called once with the gadget window, before it is first shown. A window
+  // system whose surfaces the program shows itself (a Wayland layer
+  // surface) takes over the window's showing, placing, drawing and pointer
+  // here; Qt goes on managing the window's widgets as if it showed it.
+  virtual void Host(QWidget& /*window*/) {}
   // Keeps the window above ordinary windows, or not, on its existing native
   // window: no re-show, no new window.
   virtual void SetAlwaysOnTop(QWidget& window, bool on) = 0;
@@ -25,6 +32,10 @@ class WindowStacking {
   // Sends the requests that wait in the connection's buffer (an opacity
   // change, a state request) instead of leaving them for other traffic.
   virtual void Flush() = 0;
+  // The area of the monitor the window is on (the part not taken by panels
+  // with `workArea`), when the window system knows it better than Qt's
+  // screens do; nothing otherwise.
+  virtual std::optional<QRect> ScreenArea(const QWidget& /*window*/, bool /*workArea*/) const { return std::nullopt; }
 };
 
 // What Qt alone can do: the stacking hint; no taskbar state, nothing to send.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "gfx/raster.h"
+#include "gfx/window_presenter.h"
 
 namespace kesto {
 namespace {
@@ -212,7 +213,10 @@ bool TPictureCanvas::Present(const std::vector<TPictureControl*>& due, const std
       if (!part.area.isEmpty()) Compose(*buffer, part.area, origin, part.end);
   store->endPaint();
   if (buffer == nullptr) return false;
-  store->flush(region + scrolled, top->windowHandle());
+  if (WindowPresenter* presenter = WindowPresenter::Of(top))
+    presenter->Present(region + scrolled);
+  else
+    store->flush(region + scrolled, top->windowHandle());
   return true;
 }
 

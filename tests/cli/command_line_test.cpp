@@ -61,6 +61,35 @@ TEST(CommandLine, ArgumentsOfNoJobAreLeftToQt) {
   EXPECT_EQ(line.rest, (std::vector<std::string>{"-display", ":1", "-platform", "xcb"}));
 }
 
+// "--platform x11|wayland" chooses the window system and never reaches Qt,
+// which would take it as the name of its plug-in; another value is Qt's.
+TEST(CommandLine, PlatformX11OrWaylandIsTheWindowSystem) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    const char* windowSystem;
+    std::vector<std::string> rest;
+  } const rows[] = {
+      {"x11", {"--platform", "x11"}, "x11", {}},
+      {"wayland with =", {"--platform=wayland"}, "wayland", {}},
+      {"beside Qt's options",
+       {"-style", "fusion", "--platform", "wayland", "-reverse"},
+       "wayland",
+       {"-style", "fusion", "-reverse"}},
+      {"Qt's plug-in name", {"--platform", "offscreen"}, "", {"--platform", "offscreen"}},
+      {"Qt's one-dash form", {"-platform", "wayland"}, "", {"-platform", "wayland"}},
+      {"none", {}, "", {}},
+  };
+  for (const Row& row : rows) {
+    const CommandLine line = ParseCommandLine(row.args);
+    EXPECT_EQ(line.mode, Mode::Gadget) << row.name;
+    EXPECT_EQ(line.windowSystem, row.windowSystem) << row.name;
+    EXPECT_EQ(line.rest, row.rest) << row.name;
+  }
+  // Without its value it is Qt's option without its value: a mistake.
+  EXPECT_EQ(ParseCommandLine({"--platform"}).mode, Mode::Error);
+}
+
 // Qt's own options, in the forms Qt reads, are the gadget's; anything else is
 // a mistake found before Qt starts.
 TEST(CommandLine, ArgumentsOfNoJobAreQtsOrAMistake) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "gfx/raster.h"
+#include "gfx/window_presenter.h"
 #include "skinning/form_rgn.h"
 #include "skinning/pixel_helpers.h"
 
@@ -246,6 +247,45 @@ TEST(PictureCanvas, EitherMayGoFirst) {
   Window::Settle();
   EXPECT_EQ(gfx::PixelAt(drawn.Grabbed(), 20, 9), clBlue);
   EXPECT_FALSE(drawn.meter->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+}  // namespace
+}  // namespace kesto
+
+namespace kesto {
+namespace {
+
+// A window shown on a surface of the program's own: what the canvas writes
+// into the window's buffer is handed to the surface's presenter, region by
+// region, and never flushed to Qt's window.
+class RecordingPresenter : public WindowPresenter {
+ public:
+  explicit RecordingPresenter(const QObject* window) { PresentFor(window); }
+  void Present(const QRegion& region) override { regions.push_back(region); }
+  std::vector<QRegion> regions;
+};
+
+TEST(PictureCanvas, ChangesGoToTheWindowsPresenter) {
+  Window drawn(true);
+  RecordingPresenter presenter(&drawn.window);
+  drawn.small->SetPicture(gfx::NewBitmap(12, 12, kGreen));  // nothing lies over it
+  Window::Settle();
+  ASSERT_EQ(presenter.regions.size(), 1u);
+  EXPECT_EQ(presenter.regions[0], QRegion(drawn.small->geometry()));
+  // The buffer holds the new pixels for the presenter to read.
+  Window own(false);
+  own.small->SetPicture(gfx::NewBitmap(12, 12, kGreen));
+  EXPECT_EQ(drawn.Buffer(), own.Buffer());
+}
+
+TEST(PictureCanvas, AWindowWithoutAPresenterHasNone) {
+  Window drawn(true);
+  EXPECT_EQ(WindowPresenter::Of(&drawn.window), nullptr);
+  {
+    RecordingPresenter presenter(&drawn.window);
+    EXPECT_EQ(WindowPresenter::Of(&drawn.window), &presenter);
+  }
+  EXPECT_EQ(WindowPresenter::Of(&drawn.window), nullptr);
 }
 
 }  // namespace
