@@ -9,6 +9,8 @@
 //   rel DX DY      the pointer moved by DX,DY
 //   press CODE     a button down (Linux code: 272 left, 273 right)
 //   release CODE   the button up
+//   double CODE    a double click, its four events 30 ms apart by their
+//                  time stamps, however late the commands come
 #include <wayland-client.h>
 
 #include <chrono>
@@ -81,6 +83,15 @@ int main(int argc, char** argv) {
       zwlr_virtual_pointer_v1_button(
           pointer, Now(), code,
           command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+    } else if (command == "double") {
+      std::uint32_t code = 0;
+      words >> code;
+      const std::uint32_t start = Now();
+      for (std::uint32_t i = 0; i < 4; ++i) {
+        zwlr_virtual_pointer_v1_button(pointer, start + 30 * i, code,
+                                       i % 2 == 0 ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+        zwlr_virtual_pointer_v1_frame(pointer);
+      }
     } else {
       std::cout << "unknown command" << std::endl;
       continue;

@@ -219,6 +219,18 @@ bool WaylandDesktop::StartShortcutPortal() {
   return true;
 }
 
+QImage WaylandDesktop::Screenshot() const {
+  const CommandResult shot = Run("grim", {"-"});
+  QImage picture;
+  if (shot.exitCode == 0) picture.loadFromData(QByteArray::fromStdString(shot.out), "PNG");
+  return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+bool WaylandDesktop::Sway(const QString& command) const {
+  const CommandResult result = Run("swaymsg", {"-q", command});
+  return result.exitCode == 0;
+}
+
 std::vector<SwayWindow> WaylandDesktop::Windows() const {
   const CommandResult tree = Run("swaymsg", {"-t", "get_tree"});
   std::vector<SwayWindow> windows;

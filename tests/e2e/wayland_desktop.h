@@ -6,6 +6,7 @@
 // bus and reads the window tree from outside. Each process is stopped by its
 // own PID.
 #include <QDBusConnection>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -59,6 +60,11 @@ class WaylandDesktop {
   // A connection of the test process to the session bus.
   QDBusConnection Bus() { return bus_.Connect("wayland-desktop-test"); }
   PrivateSessionBus& SessionBus() { return bus_; }
+
+  // The whole desktop as grim takes it (null when it could not).
+  QImage Screenshot() const;
+  // Runs a sway command ("[app_id=x] floating enable, ..."); true when sway took it.
+  bool Sway(const QString& command) const;
 
   // The windows sway manages now (a hidden Qt window has no node at all).
   std::vector<SwayWindow> Windows() const;

@@ -1,5 +1,6 @@
 // The gadget on a Wayland desktop (headless sway, waybar as the tray host,
-// a session bus of the test's own), natively and under XWayland: its tray
+// a session bus of the test's own), as a layer surface and as an X11 window
+// on XWayland: its tray
 // item as the host sees it over D-Bus, and commands from another start of
 // the program.
 #include <gtest/gtest.h>
@@ -269,8 +270,8 @@ TEST_P(WaylandE2E, HotKeyThroughTheDesktopsShortcutPortalRunsItsAction) {
   EXPECT_TRUE(gadget->WaitWindow(true)) << "the shortcut did not show the gadget again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, WaylandE2E, ::testing::Values("wayland", "xcb"), [](const auto& info) {
-  return std::string(info.param == std::string("xcb") ? "XWayland" : "Native");
+INSTANTIATE_TEST_SUITE_P(Platforms, WaylandE2E, ::testing::Values("wayland", "x11"), [](const auto& info) {
+  return std::string(info.param == std::string("x11") ? "XWayland" : "LayerSurface");
 });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -55,14 +56,16 @@ std::string WaylandGadget::Setting(const std::string& key, const std::string& mi
 }
 
 bool WaylandGadget::Start(const QString& platform) {
+  platform_ = platform;
   QProcessEnvironment env = desktop_.Environment();
-  env.insert("QT_QPA_PLATFORM", platform);
   env.insert("ASAN_OPTIONS", "detect_leaks=0");
+  // The layer surface is on show when the log says so.
+  env.insert("QT_LOGGING_RULES", "kestomon.desktop.info=true");
   process_.setProcessEnvironment(env);
   process_.setWorkingDirectory(QString::fromStdString(folder_));
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setStandardOutputFile(QString::fromStdString(folder_ + "/output.log"), QIODevice::Append);
-  WaylandDesktop::StartAsUser(process_, QString::fromStdString(folder_ + "/kestomon"), {});
+  WaylandDesktop::StartAsUser(process_, QString::fromStdString(folder_ + "/kestomon"), {"--platform", platform});
   if (!process_.waitForStarted(10000)) return error_ = "the program did not start", false;
   pid_ = process_.processId();
   if (WaitWindow(true, 20000)) return true;
@@ -71,7 +74,31 @@ bool WaylandGadget::Start(const QString& platform) {
 }
 
 bool WaylandGadget::WaitWindow(bool shown, int timeoutMs) const {
+  if (platform_ == "wayland") {
+    return TestDesktop::WaitFor(
+        [&] {
+          // Only this run's lines: a restart appends to the same log.
+          const std::string log = Output();
+          const std::size_t start = log.rfind("window system:");
+          const std::size_t on = log.rfind("window: layer surface shown");
+          const std::size_t off = log.rfind("window: layer surface hidden");
+          const bool isShown = on != std::string::npos && on > start && (off == std::string::npos || on > off);
+          return isShown == shown;
+        },
+        timeoutMs);
+  }
   return TestDesktop::WaitFor([&] { return desktop_.WindowsOf(pid_).empty() != shown; }, timeoutMs);
+}
+
+std::optional<QPoint> WaylandGadget::LayerPlace() const {
+  const std::string log = Output();
+  const std::string mark = "window: layer surface on ";
+  const std::size_t at = log.rfind(mark);
+  if (at == std::string::npos) return std::nullopt;
+  int x = 0, y = 0;
+  const std::size_t place = log.find(" at ", at);
+  if (place == std::string::npos || std::sscanf(log.c_str() + place, " at %d %d", &x, &y) != 2) return std::nullopt;
+  return QPoint(x, y);
 }
 
 CommandResult WaylandGadget::Command(const QStringList& args) const {

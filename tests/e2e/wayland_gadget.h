@@ -2,9 +2,11 @@
 // The real program on the private Wayland desktop, run as the session's
 // user from a folder of that user's holding a copy of the executable, its
 // skins and its settings file.
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 #include "e2e/gadget_process.h"
@@ -22,14 +24,19 @@ class WaylandGadget {
   void WriteSettings(const Settings& settings) const;
   std::string Setting(const std::string& key, const std::string& missing = "<missing>") const;
 
-  // Launches the program with Qt's platform plug-in `platform` ("wayland" or
-  // "xcb" for XWayland) and waits until sway manages its window.
+  // Launches the program with "--platform `platform`" ("wayland": its window
+  // is a layer surface; "x11": an X11 window on XWayland) and waits until
+  // its window is shown.
   bool Start(const QString& platform);
   const std::string& Error() const { return error_; }
   qint64 Pid() const { return pid_; }
   bool Running() const { return process_.state() != QProcess::NotRunning; }
-  // True once sway shows a window of the program (or, with false, none).
+  // True once the window is shown (or, with false, hidden): a layer surface
+  // as the program's log says (sway lists no layer surfaces), an X11 window
+  // as sway's tree has it.
   bool WaitWindow(bool shown, int timeoutMs = 5000) const;
+  // The layer surface's place in the desktop as the log says it last.
+  std::optional<QPoint> LayerPlace() const;
 
   // `kestomon ARGS` run as the session's user from the program's folder:
   // another start of the program, e.g. a command to this one.
@@ -44,6 +51,7 @@ class WaylandGadget {
   std::string folder_;
   QProcess process_;
   qint64 pid_ = 0;
+  QString platform_;
   std::string error_;
 };
 
