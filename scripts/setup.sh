@@ -12,10 +12,11 @@ PACKAGES=(
   clang-tidy clang-format cppcheck python3
   # a desktop to run and test on: X server, window manager, tray host, input, screenshots
   xvfb openbox tint2 xdotool x11-utils imagemagick
-  # a Wayland desktop to test on: compositor, XWayland, the SNI tray host, input,
+  # a Wayland desktop to test on: compositor (and weston, which has no layer
+  # shell), XWayland, the SNI tray host, input,
   # screenshots, Qt's Wayland plug-in; a private session bus; the desktop portal
   # with KDE's back-end and kglobalaccel for the global shortcuts
-  sway xwayland waybar grim wtype qt6-wayland libwayland-dev wayland-protocols
+  sway xwayland waybar grim wtype qt6-wayland libwayland-dev wayland-protocols weston
   dbus-daemon dbus-bin xdg-desktop-portal xdg-desktop-portal-kde libkf5globalaccel-bin
   # an X11 tray host of StatusNotifierItems (it brings its own watcher)
   haskell-gtk-sni-tray-utils

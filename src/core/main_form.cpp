@@ -75,7 +75,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   screenDocker_ = new TScreenDocker(this);
   screenDocker_->Active = false;
   screenDocker_->ScreenArea = [this](bool workArea) { return env_.windowStacking->ScreenArea(*this, workArea); };
-  hookHotKey_ = new THookHotKey(this, std::move(env_.hotKeyGrabber));
+  hookHotKey_ = std::make_unique<THookHotKey>(this, std::move(env_.hotKeyGrabber));
   hookHotKey_->OnHotKey = [this](THookHotKey*, int id) { HookHotKeyHotKey(id); };
   hookHotKey_->OnException = [this](const std::exception& error) { ShowException(error); };
   trayIcon_ = new TCoolTrayIcon(this, env_.trayBackend);

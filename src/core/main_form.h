@@ -185,7 +185,7 @@ class TMainForm : public QWidget {
   TIconHide* iconHide_ = nullptr;
   TTopMostWindow* topMost_ = nullptr;
   TScreenDocker* screenDocker_ = nullptr;
-  THookHotKey* hookHotKey_ = nullptr;
+  std::unique_ptr<THookHotKey> hookHotKey_;  // its grabber releases the keys when it goes
   TCoolTrayIcon* trayIcon_ = nullptr;
   TWindowDrag* drag_ = nullptr;
   TcpListCommand tcpList_;

@@ -58,7 +58,7 @@ std::string WaylandGadget::Setting(const std::string& key, const std::string& mi
 bool WaylandGadget::Start(const QString& platform) {
   platform_ = platform;
   QProcessEnvironment env = desktop_.Environment();
-  env.insert("ASAN_OPTIONS", "detect_leaks=0");
+  env.insert("ASAN_OPTIONS", checkLeaks_ ? "detect_leaks=1" : "detect_leaks=0");
   // The layer surface is on show when the log says so.
   env.insert("QT_LOGGING_RULES", "kestomon.desktop.info=true");
   process_.setProcessEnvironment(env);

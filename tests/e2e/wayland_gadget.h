@@ -22,6 +22,9 @@ class WaylandGadget {
   WaylandGadget& operator=(const WaylandGadget&) = delete;
 
   void WriteSettings(const Settings& settings) const;
+  // Runs the program with LeakSanitizer on (where it was built with it):
+  // whatever it leaks is reported in Output() when it ends.
+  void CheckLeaks() { checkLeaks_ = true; }
   std::string Setting(const std::string& key, const std::string& missing = "<missing>") const;
 
   // Launches the program with "--platform `platform`" ("wayland": its window
@@ -52,6 +55,7 @@ class WaylandGadget {
   QProcess process_;
   qint64 pid_ = 0;
   QString platform_;
+  bool checkLeaks_ = false;
   std::string error_;
 };
 

@@ -118,9 +118,10 @@ class WaylandLayerE2E : public ::testing::Test {
     ASSERT_TRUE(pointer_->MoveTo(kAside));
   }
 
-  WaylandGadget* StartGadget(Settings settings) {
+  WaylandGadget* StartGadget(Settings settings, bool checkLeaks = false) {
     gadget_ = std::make_unique<WaylandGadget>(*desktop_);
     gadget_->WriteSettings(settings);
+    if (checkLeaks) gadget_->CheckLeaks();
     if (!gadget_->Start("wayland")) {
       ADD_FAILURE() << gadget_->Error();
       return nullptr;
@@ -219,7 +220,7 @@ TEST_F(WaylandLayerE2E, AClickInACutOutCornerReachesTheWindowBeneath) {
 }
 
 TEST_F(WaylandLayerE2E, ADragMovesItAndARestartBringsItBackThere) {
-  WaylandGadget* gadget = StartGadget(kAt200x150);
+  WaylandGadget* gadget = StartGadget(kAt200x150, true);
   ASSERT_NE(gadget, nullptr);
   VirtualPointer& pointer = *pointer_;
   const QPoint moved(140, 100);
@@ -232,6 +233,7 @@ TEST_F(WaylandLayerE2E, ADragMovesItAndARestartBringsItBackThere) {
   EXPECT_EQ(desktop_->Screenshot().pixel(kPlace + kTitle), kDesktop) << "still at the old place";
 
   EXPECT_EQ(gadget->Terminate(), 0);
+  EXPECT_EQ(gadget->Output().find("LeakSanitizer"), std::string::npos) << gadget->Output();
   EXPECT_EQ(gadget->Setting("FormX"), std::to_string(there.x()));
   EXPECT_EQ(gadget->Setting("FormY"), std::to_string(there.y()));
   ASSERT_TRUE(gadget->Start("wayland")) << gadget->Error();
@@ -242,7 +244,7 @@ TEST_F(WaylandLayerE2E, ADragMovesItAndARestartBringsItBackThere) {
 }
 
 TEST_F(WaylandLayerE2E, ADoubleClickHidesItAndTheTrayOrTheCommandShowsItAgainFiveTimes) {
-  WaylandGadget* gadget = StartGadget(kAt200x150);
+  WaylandGadget* gadget = StartGadget(kAt200x150, true);
   ASSERT_NE(gadget, nullptr);
   QDBusConnection bus = desktop_->Bus();
   std::optional<SniItem> item;
@@ -265,6 +267,9 @@ TEST_F(WaylandLayerE2E, ADoubleClickHidesItAndTheTrayOrTheCommandShowsItAgainFiv
     EXPECT_TRUE(WaitPixel(kPlace + kTitle, kDesktop, false));
     QThread::msleep(600);  // the next click is no third of this double click
   }
+  // Five surfaces made and given up, and their pictures: nothing is left over.
+  EXPECT_EQ(gadget->Terminate(), 0);
+  EXPECT_EQ(gadget->Output().find("LeakSanitizer"), std::string::npos) << gadget->Output();
 }
 
 TEST_F(WaylandLayerE2E, ARightClickOpensTheMenuAtThePointerOverTheGadget) {
