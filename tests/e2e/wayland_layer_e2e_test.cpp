@@ -200,6 +200,35 @@ TEST_F(WaylandLayerE2E, AlwaysOnTopLiesAboveAFocusedWindowAndOffBeneathIt) {
   }
 }
 
+TEST_F(WaylandLayerE2E, ItsSettingsDialogShowsAboveItAndItIsOnTopAgainOnceTheDialogCloses) {
+  WaylandGadget* gadget = StartGadget(kAt200x150);
+  ASSERT_NE(gadget, nullptr);
+  const CommandResult open = gadget->Command({"--settings"});
+  ASSERT_EQ(open.exitCode, 0) << open.err;
+  // The dialog is an X11 window on XWayland: moved over the gadget.
+  ASSERT_TRUE(TestDesktop::WaitFor([&] { return !desktop_->WindowsOf(gadget->Pid()).empty(); }, 10000));
+  const QPoint dialogAt = kPlace + QPoint(100, 60);
+  ASSERT_TRUE(TestDesktop::WaitFor(
+      [&] {
+        return desktop_->Sway(
+            QString("[pid=%1] move position %2 %3").arg(gadget->Pid()).arg(dialogAt.x()).arg(dialogAt.y()));
+      },
+      5000));
+  const auto light = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; };
+  const QPoint overlap = dialogAt + QPoint(40, 60);  // inside the dialog, over the gadget's graphs
+  ASSERT_LT(overlap.x(), kPlace.x() + kSkinSize.width());
+  ASSERT_LT(overlap.y(), kPlace.y() + kSkinSize.height());
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return light(desktop_->Screenshot().pixel(overlap)); }, 5000))
+      << "the gadget covers its own dialog";
+  // Escape closes the dialog; the gadget is above other windows again.
+  ASSERT_EQ(desktop_->Run("wtype", {"-k", "Escape"}).exitCode, 0);
+  ASSERT_TRUE(TestDesktop::WaitFor([&] { return desktop_->WindowsOf(gadget->Pid()).empty(); }, 10000));
+  ColourWindow window(*desktop_, "00ff00");
+  ASSERT_TRUE(window.Ready()) << window.ReadOutput();
+  ASSERT_TRUE(PlaceWindow(QRect(kPlace + QPoint(30, 30), QSize(300, 200))));
+  EXPECT_TRUE(WaitPixel(kPlace + kOnSkin, 0xff00ff00, false)) << "the gadget stayed beneath the windows";
+}
+
 TEST_F(WaylandLayerE2E, AClickInACutOutCornerReachesTheWindowBeneath) {
   WaylandGadget* gadget = StartGadget(kAt200x150);
   ASSERT_NE(gadget, nullptr);

@@ -151,9 +151,7 @@ bool LayerShellWindow::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::Move:
       case QEvent::Resize: {
         if (!watched->isWidgetType()) break;
-        const auto* widget = static_cast<const QWidget*>(watched);
-        const Qt::WindowType type = widget->windowType();
-        if (widget->isWindow() && (type == Qt::Popup || type == Qt::ToolTip) && !holesQueued_) {
+        if (OwnWindowKind(*static_cast<const QWidget*>(watched)) != OwnWindow::None && !holesQueued_) {
           holesQueued_ = true;
           QTimer::singleShot(0, this, [this] { UpdateHoles(); });
         }
@@ -178,6 +176,23 @@ bool LayerShellWindow::eventFilter(QObject* watched, QEvent* event) {
     default: break;
   }
   return false;
+}
+
+// The program's own windows: its menus and tooltips lie over the gadget
+// (the gadget is cut away beneath them), its dialogs above it (the gadget
+// goes down to the bottom layer while one is open), as a user expects of the
+// windows a program opens. Their places are X11's; the decorations sway
+// draws round a dialog are not, so only a layer lets a dialog show whole.
+LayerShellWindow::OwnWindow LayerShellWindow::OwnWindowKind(const QWidget& widget) {
+  if (!widget.isWindow()) return OwnWindow::None;
+  switch (widget.windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip: return OwnWindow::PopUp;
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Window: return OwnWindow::Dialog;
+    default: return OwnWindow::None;
+  }
 }
 
 // --- the surface ---
@@ -206,9 +221,10 @@ void LayerShellWindow::Map() {
   size_ = window_->size();
 
   surface_ = wl_compositor_create_surface(display_->Compositor());
+  layerTop_ = InTopLayer();
   layer_ = zwlr_layer_shell_v1_get_layer_surface(
       display_->LayerShell(), surface_, output.output,
-      onTop_ ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM, "kestomon");
+      layerTop_ ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM, "kestomon");
   zwlr_layer_surface_v1_add_listener(layer_, &LayerEvents::kListener, this);
   zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(size_.width()),
                                  static_cast<std::uint32_t>(size_.height()));
@@ -223,7 +239,7 @@ void LayerShellWindow::Map() {
   wl_surface_commit(surface_);  // the first commit carries no picture: the compositor answers with a configure
   display_->Flush();
   qCInfo(lcDesktop).noquote() << "window: layer surface on" << QString::fromStdString(output.name) << "at"
-                              << position_.x() << position_.y() << (onTop_ ? "(top layer)" : "(bottom layer)");
+                              << position_.x() << position_.y() << (layerTop_ ? "(top layer)" : "(bottom layer)");
 }
 
 void LayerShellWindow::Unmap() {
@@ -303,12 +319,20 @@ void LayerShellWindow::Resized() {
 void LayerShellWindow::SetAlwaysOnTop(QWidget&, bool on) {
   if (on == onTop_) return;
   onTop_ = on;
-  if (!layer_) return;
+  ApplyLayer();
+}
+
+bool LayerShellWindow::InTopLayer() const { return onTop_ && !dialogOpen_; }
+
+void LayerShellWindow::ApplyLayer() {
+  const bool top = InTopLayer();
+  if (!layer_ || top == layerTop_) return;
   if (display_->LayerShellVersion() < ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION) {
     Remap();
     return;
   }
-  zwlr_layer_surface_v1_set_layer(layer_, on ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM);
+  layerTop_ = top;
+  zwlr_layer_surface_v1_set_layer(layer_, top ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM);
   Commit();
 }
 
@@ -336,11 +360,19 @@ void LayerShellWindow::UpdateHoles() {
   holesQueued_ = false;
   if (!window_) return;
   QRegion holes;
+  bool dialog = false;
   const QRect window(position_, window_->size());
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    const Qt::WindowType type = widget->windowType();
-    if (widget == window_ || !widget->isVisible() || (type != Qt::Popup && type != Qt::ToolTip)) continue;
-    holes += (widget->frameGeometry() & window).translated(-position_);
+    if (widget == window_ || !widget->isVisible()) continue;
+    switch (OwnWindowKind(*widget)) {
+      case OwnWindow::PopUp: holes += (widget->frameGeometry() & window).translated(-position_); break;
+      case OwnWindow::Dialog: dialog = true; break;
+      case OwnWindow::None: break;
+    }
+  }
+  if (dialog != dialogOpen_) {
+    dialogOpen_ = dialog;
+    ApplyLayer();
   }
   if (holes == holes_) return;
   holes_ = holes;

@@ -11,11 +11,13 @@
 //
 // Menus, dialogs and tooltips stay with Qt's platform (XWayland where there
 // is one): they are windows of their own, placed in the desktop's
-// coordinates, which are also the window's. Some compositors (sway 1.7)
-// draw XWayland's menus and tooltips beneath the top layer, so that the
-// window would hide a menu opened on it: wherever one of Qt's pop-ups lies
-// over the window, the window is cut away (transparent and taking no
-// input), and the pop-up shows through, on every compositor alike.
+// coordinates, which are also the window's. Compositors draw XWayland's
+// windows beneath the top layer (sway 1.7 even its menus and tooltips), so
+// that the gadget would hide a menu opened on it or its own settings.
+// Wherever one of the program's menus or tooltips lies over the window, the
+// window is cut away (transparent and taking no input) and the menu shows
+// through, on every compositor alike; while one of its dialogs is open, the
+// window waits in the bottom layer.
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -83,6 +85,10 @@ class LayerShellWindow final : public QObject, public WindowStacking, public Win
   // The window's shape less the pop-ups over it; nothing for the whole window.
   std::optional<QRegion> Shape() const;
   void UpdateHoles();
+  enum class OwnWindow { None, PopUp, Dialog };
+  static OwnWindow OwnWindowKind(const QWidget& widget);
+  bool InTopLayer() const;
+  void ApplyLayer();
   // Copies what changed into a free buffer and shows it.
   void PresentPending();
   const QImage* Frame();
@@ -112,14 +118,16 @@ class LayerShellWindow final : public QObject, public WindowStacking, public Win
   QPoint position_;   // the window's top-left in the desktop, as last asked
   QPoint effective_;  // the same, as the compositor applies it to the pointer
   std::deque<std::pair<wl_callback*, QPoint>> confirmations_;
-  bool onTop_ = true;
-  bool keyboard_ = false;  // interactive while a dialog of the program is open
-  bool placing_ = false;   // the window is being moved by this class
+  bool onTop_ = true;        // "always on top"
+  bool dialogOpen_ = false;  // a dialog of the program's is on show
+  bool layerTop_ = true;     // the layer the surface is in
+  bool keyboard_ = false;    // interactive while a dialog of the program is open
+  bool placing_ = false;     // the window is being moved by this class
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
   QRegion pending_;
   bool presentQueued_ = false;
   std::optional<QRegion> shape_;  // as last shown
-  QRegion holes_;                 // where Qt's pop-ups lie over the window, in its coordinates
+  QRegion holes_;                 // where the program's other windows lie over it, in its coordinates
   bool holesQueued_ = false;
   std::uint8_t alpha_ = 255;
   QImage scratch_;  // the window painted here when Qt's store has no picture of it
