@@ -14,14 +14,14 @@ bool ApplyDockRules(DockRect& r, int formWidth, int formHeight, const DockRect& 
     if (reported) reported(edge);
   };
   const int d = rules.dockDistance;
-  if (Contains(rules.dockableTo, TScreenEdge::seLeft) && Near(r.left, 0, d)) {
-    r.left = 0;
-    r.right = formWidth;
+  if (Contains(rules.dockableTo, TScreenEdge::seLeft) && Near(r.left, rules.screenLeft, d)) {
+    r.left = rules.screenLeft;
+    r.right = rules.screenLeft + formWidth;
     snapped(TScreenEdge::seLeft);
   }
-  if (Contains(rules.dockableTo, TScreenEdge::seTop) && Near(r.top, 0, d)) {
-    r.top = 0;
-    r.bottom = formHeight;
+  if (Contains(rules.dockableTo, TScreenEdge::seTop) && Near(r.top, rules.screenTop, d)) {
+    r.top = rules.screenTop;
+    r.bottom = rules.screenTop + formHeight;
     snapped(TScreenEdge::seTop);
   }
   if (Contains(rules.dockableTo, TScreenEdge::seRight) && Near(r.right, area.right, d)) {

@@ -19,10 +19,15 @@ struct DockRect {
 struct DockRules {
   TDockableTo dockableTo = kAllEdges;
   int dockDistance = 10;
+  // The left and top edges of the monitor the window is on: 0 for the
+  // first, the monitor's own place in the desktop for any other.
+  int screenLeft = 0;
+  int screenTop = 0;
 };
 
-// Adjusts `proposed` in place: left and top snap to coordinate 0 of the
-// screen, right and bottom to the edges of `area`. The edges are tried in
+// Adjusts `proposed` in place: left and top snap to the monitor's own left
+// and top edges (under a panel there), right and bottom to the edges of
+// `area`. The edges are tried in
 // the order left, top, right, bottom on the rectangle changed so far, so
 // right wins over left and bottom over top. `reported` is called once per
 // edge snapped to. Returns whether any edge snapped.

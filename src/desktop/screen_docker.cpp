@@ -18,12 +18,14 @@ TScreenDocker* TScreenDocker::Of(const QWidget* window) {
 
 std::string TScreenDocker::About() const { return "TScreenDocker 1.0 - snaps a window to the screen edges"; }
 
-QRect TScreenDocker::Area() const {
+QRect TScreenDocker::Area() const { return Area(DockArea == TDockArea::daWorkArea); }
+
+QRect TScreenDocker::Area(bool workArea) const {
   if (ScreenArea)
-    if (const std::optional<QRect> area = ScreenArea(DockArea == TDockArea::daWorkArea)) return *area;
+    if (const std::optional<QRect> area = ScreenArea(workArea)) return *area;
   QScreen* screen = owner_->screen();
   if (!screen) return {};
-  return DockArea == TDockArea::daScreen ? screen->geometry() : screen->availableGeometry();
+  return workArea ? screen->availableGeometry() : screen->geometry();
 }
 
 bool TScreenDocker::Moving(QRect& proposed) {
@@ -32,7 +34,8 @@ bool TScreenDocker::Moving(QRect& proposed) {
   DockRect r{proposed.left(), proposed.top(), proposed.left() + proposed.width(), proposed.top() + proposed.height()};
   const DockRect a{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
   const QSize form = owner_->frameGeometry().size();
-  const DockRules rules{DockableTo, DockDistance};
+  const QPoint screen = Area(false).topLeft();
+  const DockRules rules{DockableTo, DockDistance, screen.x(), screen.y()};
   const bool docked = ApplyDockRules(r, form.width(), form.height(), a, rules, [this](TScreenEdge edge) {
     // The handler gets its own copy: what it does to the edge changes nothing.
     if (OnDocked) OnDocked(this, edge);

@@ -48,6 +48,11 @@ class TScreenDocker : public QObject {
   QRect Area() const;
 
  private:
+  // The monitor's whole area, or its work area.
+  QRect Area(bool workArea) const;
+
+ public:
+ private:
   QWidget* owner_;
 };
 

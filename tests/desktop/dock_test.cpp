@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "desktop/component_error.h"
@@ -28,6 +31,7 @@ TEST(DockRules, ProposedRectangles) {
     TDockableTo edges;
     DockRect expected;
     std::vector<TScreenEdge> reported;
+    std::pair<int, int> screen{0, 0};  // the monitor's left and top edges
   };
   const Case cases[] = {
       {"left edge at 7 snaps to 0, width kept",
@@ -93,6 +97,20 @@ TEST(DockRules, ProposedRectangles) {
        kAllEdges,
        Rect(0, 300, 200, 100),
        {TScreenEdge::seLeft}},
+      {"a second monitor: left and top snap to its own edges",
+       Rect(1286, 105, 200, 100),
+       DockRect{1280, 100, 2304, 868},
+       kAllEdges,
+       Rect(1280, 100, 200, 100),
+       {TScreenEdge::seLeft, TScreenEdge::seTop},
+       {1280, 100}},
+      {"a second monitor: 11 px from its edge stays",
+       Rect(1291, 300, 200, 100),
+       DockRect{1280, 100, 2304, 868},
+       kAllEdges,
+       Rect(1291, 300, 200, 100),
+       {},
+       {1280, 100}},
       {"left not dockable: stays at 7",
        Rect(7, 300, 200, 100),
        workArea,
@@ -105,8 +123,9 @@ TEST(DockRules, ProposedRectangles) {
     DockRect r = c.proposed;
     std::vector<TScreenEdge> reported;
     const int width = c.proposed.right - c.proposed.left, height = c.proposed.bottom - c.proposed.top;
-    const bool docked = ApplyDockRules(r, width, height, c.area, DockRules{c.edges, 10},
-                                       [&](TScreenEdge edge) { reported.push_back(edge); });
+    const bool docked =
+        ApplyDockRules(r, width, height, c.area, DockRules{c.edges, 10, c.screen.first, c.screen.second},
+                       [&](TScreenEdge edge) { reported.push_back(edge); });
     EXPECT_EQ(r, c.expected);
     EXPECT_EQ(reported, c.reported);
     EXPECT_EQ(docked, !c.reported.empty());
@@ -164,6 +183,30 @@ TEST(ScreenDocker, UsesTheWorkAreaOfItsScreenAndOnlyWhenActive) {
   QRect nearLeft(7, 300, 120, 80);
   EXPECT_FALSE(docker.Moving(nearLeft));
   EXPECT_EQ(nearLeft, QRect(7, 300, 120, 80));
+}
+
+// A window system that knows the monitors better than Qt's screens (a layer
+// surface's output) gives the area; without an answer Qt's screen stands.
+TEST(ScreenDocker, TakesTheWindowSystemsMonitorWhenItKnowsOne) {
+  ShownWindow shown;
+  TScreenDocker docker(&shown.window);
+  std::optional<QRect> known = QRect(1280, 100, 1024, 768);
+  std::vector<bool> asked;
+  docker.ScreenArea = [&](bool workArea) {
+    asked.push_back(workArea);
+    return known;
+  };
+  EXPECT_EQ(docker.Area(), *known);
+  QRect nearCorner(1286, 105, 120, 80);
+  EXPECT_TRUE(docker.Moving(nearCorner));
+  EXPECT_EQ(nearCorner, QRect(1280, 100, 120, 80));
+  QRect nearFarCorner(2304 - 120 + 3, 868 - 80 - 4, 120, 80);
+  EXPECT_TRUE(docker.Moving(nearFarCorner));
+  EXPECT_EQ(nearFarCorner, QRect(2304 - 120, 868 - 80, 120, 80));
+  EXPECT_NE(std::find(asked.begin(), asked.end(), false), asked.end()) << "the monitor's own edges were never asked";
+
+  known.reset();
+  EXPECT_EQ(docker.Area(), shown.window.screen()->availableGeometry());
 }
 
 TEST(WindowDrag, MouseDragSnapsOnlyWithTheDockerActive) {

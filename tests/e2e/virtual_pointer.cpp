@@ -13,9 +13,10 @@ bool ReadLine(QProcess& process, const QByteArray& expected) {
 
 }  // namespace
 
-VirtualPointer::VirtualPointer(const WaylandDesktop& desktop) {
+VirtualPointer::VirtualPointer(const WaylandDesktop& desktop, QSize desktopSize) {
   process_.setProcessEnvironment(desktop.Environment());
-  WaylandDesktop::StartAsUser(process_, KESTO_BIN_DIR "/kesto_virtual_pointer", {"1280", "800"});
+  WaylandDesktop::StartAsUser(process_, KESTO_BIN_DIR "/kesto_virtual_pointer",
+                              {QString::number(desktopSize.width()), QString::number(desktopSize.height())});
   ready_ = process_.waitForStarted(5000) && ReadLine(process_, "ready");
 }
 

@@ -4,6 +4,7 @@
 // has it. Positions are the desktop's (sway's layout) coordinates.
 #include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 #include "e2e/wayland_desktop.h"
@@ -15,7 +16,8 @@ class VirtualPointer {
   static constexpr int kLeft = 272;  // Linux button codes
   static constexpr int kRight = 273;
 
-  explicit VirtualPointer(const WaylandDesktop& desktop);
+  // `desktop` is the size of the box round all outputs, from (0, 0).
+  explicit VirtualPointer(const WaylandDesktop& desktop, QSize desktopSize = QSize(1280, 800));
   ~VirtualPointer();
   VirtualPointer(const VirtualPointer&) = delete;
   VirtualPointer& operator=(const VirtualPointer&) = delete;

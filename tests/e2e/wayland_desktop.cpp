@@ -231,6 +231,15 @@ bool WaylandDesktop::Sway(const QString& command) const {
   return result.exitCode == 0;
 }
 
+bool WaylandDesktop::AddOutput(const QRect& area) const {
+  return Sway("create_output") &&
+         Sway(QString("output HEADLESS-2 resolution %1x%2 position %3 %4 bg #3a6ea5 solid_color")
+                  .arg(area.width())
+                  .arg(area.height())
+                  .arg(area.x())
+                  .arg(area.y()));
+}
+
 std::vector<SwayWindow> WaylandDesktop::Windows() const {
   const CommandResult tree = Run("swaymsg", {"-t", "get_tree"});
   std::vector<SwayWindow> windows;

@@ -65,6 +65,8 @@ class WaylandDesktop {
   QImage Screenshot() const;
   // Runs a sway command ("[app_id=x] floating enable, ..."); true when sway took it.
   bool Sway(const QString& command) const;
+  // A second monitor (HEADLESS-2) at `area` of the desktop, with the same background.
+  bool AddOutput(const QRect& area) const;
 
   // The windows sway manages now (a hidden Qt window has no node at all).
   std::vector<SwayWindow> Windows() const;

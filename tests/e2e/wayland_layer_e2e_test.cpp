@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -221,8 +222,13 @@ TEST_F(WaylandLayerE2E, ItsSettingsDialogShowsAboveItAndItIsOnTopAgainOnceTheDia
   EXPECT_TRUE(TestDesktop::WaitFor([&] { return light(desktop_->Screenshot().pixel(overlap)); }, 5000))
       << "the gadget covers its own dialog";
   // Escape closes the dialog; the gadget is above other windows again.
-  ASSERT_EQ(desktop_->Run("wtype", {"-k", "Escape"}).exitCode, 0);
-  ASSERT_TRUE(TestDesktop::WaitFor([&] { return desktop_->WindowsOf(gadget->Pid()).empty(); }, 10000));
+  // (XWayland may miss the first key of a new keyboard: pressed until it closes.)
+  ASSERT_TRUE(TestDesktop::WaitFor(
+      [&] {
+        desktop_->Run("wtype", {"-k", "Escape"});
+        return TestDesktop::WaitFor([&] { return desktop_->WindowsOf(gadget->Pid()).empty(); }, 1000);
+      },
+      10000));
   ColourWindow window(*desktop_, "00ff00");
   ASSERT_TRUE(window.Ready()) << window.ReadOutput();
   ASSERT_TRUE(PlaceWindow(QRect(kPlace + QPoint(30, 30), QSize(300, 200))));
@@ -320,6 +326,97 @@ TEST_F(WaylandLayerE2E, ARightClickOpensTheMenuAtThePointerOverTheGadget) {
   const QImage shot = desktop_->Screenshot();
   EXPECT_FALSE(light(shot.pixel(at + QPoint(-4, -4))));
   EXPECT_TRUE(light(shot.pixel(at + QPoint(60, 60)))) << "the menu is hidden beneath the gadget";
+}
+
+TEST_F(WaylandLayerE2E, ItsPlaceIsKeptOnEitherOutputAndADragTakesItAcross) {
+  // A second monitor to the right, lower and smaller.
+  const QRect second(1280, 100, 1024, 768);
+  ASSERT_TRUE(desktop_->AddOutput(second));
+  VirtualPointer pointer(*desktop_, QSize(second.right() + 1, second.bottom() + 1));
+  ASSERT_TRUE(pointer.Ready());
+  const QPoint onSecond(1500, 300);
+  WaylandGadget* gadget = StartGadget({{"FormX", "1500"}, {"FormY", "300"}, {"RefreshInterval", "500"}});
+  ASSERT_NE(gadget, nullptr);
+  EXPECT_EQ(gadget->LayerPlace(), onSecond);
+  EXPECT_NE(gadget->Output().find("on HEADLESS-2"), std::string::npos) << gadget->Output();
+  std::string mismatch;
+  EXPECT_TRUE(TestDesktop::WaitFor(
+      [&] { return (mismatch = TitleBarMismatch(desktop_->Screenshot(), onSecond)).empty(); }, 5000))
+      << mismatch;
+
+  // Dragged onto the first monitor, it lands exactly where it was let go.
+  const QPoint onFirst(400, 200);
+  ASSERT_TRUE(pointer.Drag(onSecond + kOnSkin, onFirst + kOnSkin, 20));
+  EXPECT_TRUE(TestDesktop::WaitFor(
+      [&] { return (mismatch = TitleBarMismatch(desktop_->Screenshot(), onFirst)).empty(); }, 5000))
+      << mismatch << "\n"
+      << gadget->Output();
+  EXPECT_EQ(gadget->LayerPlace(), onFirst);
+  EXPECT_NE(gadget->Output().rfind("on HEADLESS-1"), std::string::npos);
+  EXPECT_EQ(gadget->Terminate(), 0);
+  EXPECT_EQ(gadget->Setting("FormX"), "400");
+  EXPECT_EQ(gadget->Setting("FormY"), "200");
+}
+
+TEST_F(WaylandLayerE2E, SnappingTakesTheEdgesOfTheOutputItIsOn) {
+  // On the second monitor, whose corner is no corner of the first.
+  const QRect second(1280, 100, 1024, 768);
+  ASSERT_TRUE(desktop_->AddOutput(second));
+  VirtualPointer pointer(*desktop_, QSize(second.right() + 1, second.bottom() + 1));
+  ASSERT_TRUE(pointer.Ready());
+  const QPoint start(1500, 300);
+  WaylandGadget* gadget = StartGadget({{"FormX", "1500"}, {"FormY", "300"}, {"Snap", "1"}});
+  ASSERT_NE(gadget, nullptr);
+  // Let go 6 pixels from its left edge and 5 from its top: it snaps to both.
+  ASSERT_TRUE(pointer.Drag(start + kOnSkin, second.topLeft() + QPoint(6, 5) + kOnSkin));
+  std::string mismatch;
+  EXPECT_TRUE(TestDesktop::WaitFor(
+      [&] { return (mismatch = TitleBarMismatch(desktop_->Screenshot(), second.topLeft())).empty(); }, 5000))
+      << mismatch;
+  EXPECT_EQ(gadget->Terminate(), 0);
+  EXPECT_EQ(gadget->Setting("FormX"), "1280");
+  EXPECT_EQ(gadget->Setting("FormY"), "100");
+}
+
+TEST_F(WaylandLayerE2E, TransparencyIsTheAlphaOfItsPixels) {
+  Settings settings = kAt200x150;
+  settings.push_back({"TransParency", "50"});
+  WaylandGadget* gadget = StartGadget(settings);
+  ASSERT_NE(gadget, nullptr);
+  // Half the skin, half the desktop: alpha (100 - 50) * 255 / 100 = 127.
+  const QRgb skin = SkinPicture().pixel(kTitle);
+  const auto blend = [](int s, int d) { return (s * 127 + d * (255 - 127) + 127) / 255; };
+  const QRgb want = qRgb(blend(qRed(skin), qRed(kDesktop)), blend(qGreen(skin), qGreen(kDesktop)),
+                         blend(qBlue(skin), qBlue(kDesktop)));
+  const auto near = [&](QRgb got) {
+    return std::abs(qRed(got) - qRed(want)) <= 2 && std::abs(qGreen(got) - qGreen(want)) <= 2 &&
+           std::abs(qBlue(got) - qBlue(want)) <= 2;
+  };
+  QRgb got = 0;
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return near(got = desktop_->Screenshot().pixel(kPlace + kTitle)); }, 5000))
+      << QString::number(got, 16).toStdString() << " instead of about " << QString::number(want, 16).toStdString();
+  // The cut-out stays fully transparent.
+  EXPECT_EQ(desktop_->Screenshot().pixel(kPlace), kDesktop);
+}
+
+TEST_F(WaylandLayerE2E, AButtonUnderThePointerShowsItsOverPictureAndItsTooltip) {
+  WaylandGadget* gadget = StartGadget(kAt200x150);
+  ASSERT_NE(gadget, nullptr);
+  // The "free memory" button at the bottom row of the default skin.
+  const QRect button(kPlace + QPoint(126, 148), QSize(20, 16));
+  const QImage before = desktop_->Screenshot().copy(button);
+  ASSERT_TRUE(pointer_->MoveTo(button.center()));
+  // The button changes its picture; a moment later its tooltip shows below
+  // the pointer (light, where the desktop was).
+  const QPoint tip = button.bottomLeft() + QPoint(12, 24);
+  ASSERT_EQ(desktop_->Screenshot().pixel(tip), kDesktop);
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return desktop_->Screenshot().copy(button) != before; }, 5000))
+      << "no over picture";
+  const auto light = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200; };
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return light(desktop_->Screenshot().pixel(tip)); }, 5000)) << "no tooltip";
+  ASSERT_TRUE(pointer_->MoveTo(kAside));
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return desktop_->Screenshot().copy(button) == before; }, 5000))
+      << "the over picture stayed";
 }
 
 TEST(WestonE2E, WithoutALayerShellTheGadgetIsAnX11WindowOnXWayland) {

@@ -75,6 +75,7 @@ struct PointerEvents {
     const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
     if (pressed && window->pointer_->Buttons() == Qt::NoButton) window->dragGlobal_ = window->lastGlobal_;
     window->pointer_->Button(QtButton(button), pressed, time);
+    if (!pressed && window->pointer_->Buttons() == Qt::NoButton) window->DragEnded();
   }
   static void Frame(void* data, wl_pointer*) {
     if (LayerShellWindow* window = Window(data); window->motionPending_) window->DeliverMotion();
@@ -288,18 +289,31 @@ void LayerShellWindow::Moved() {
     position_ = asked;
     return;
   }
-  if (!outputArea_.contains(asked)) {
+  const bool dragging = pointer_ && pointer_->Buttons() != Qt::NoButton;
+  if (!outputArea_.contains(asked) && !dragging) {
     // Onto another output (or off every one): a layer surface stays on the
-    // output it was made for, so it is made again.
+    // output it was made for, so it is made again there.
     Remap();
     return;
   }
+  // A drag goes on across the output's edge with the surface it has (which
+  // would lose the pointer if it were made again now): the window hangs
+  // over the edge until the button is let go, and then moves over.
   if (asked == position_) return;
   position_ = asked;
   margins_ = asked - outputArea_.topLeft();
   zwlr_layer_surface_v1_set_margin(layer_, margins_.y(), 0, 0, margins_.x());
   Commit();
   ConfirmPosition();
+}
+
+void LayerShellWindow::DragEnded() {
+  // Let go over another output: the surface moves there, once the release
+  // has been handled.
+  if (!layer_ || outputArea_.contains(position_)) return;
+  QTimer::singleShot(0, this, [this] {
+    if (layer_ && !outputArea_.contains(position_)) Remap();
+  });
 }
 
 void LayerShellWindow::ConfirmPosition() {

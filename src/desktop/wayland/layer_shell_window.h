@@ -97,6 +97,7 @@ class LayerShellWindow final : public QObject, public WindowStacking, public Win
   // The position the compositor applies once it has the requests sent so
   // far, learnt when it answers the sync sent after them.
   void ConfirmPosition();
+  void DragEnded();
   void OutputsChanged();
   void SeatChanged();
   void SetCursor(std::uint32_t serial);
