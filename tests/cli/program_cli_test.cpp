@@ -67,5 +67,27 @@ TEST(ProgramCommandLine, AnArgumentNeitherOursNorQtsStopsTheGadgetBeforeItShows)
   EXPECT_EQ(run.err, "kestomon: unknown argument '--chek-skin'\nTry 'kestomon --help' for more information.\n");
 }
 
+// A window system asked for where there is none ends the start with the
+// reason, before anything shows.
+TEST(ProgramCommandLine, AWindowSystemThatIsNotThereIsAnError) {
+  struct Row {
+    const char* platform;
+    const char* err;
+  } const rows[] = {
+      {"x11", "kestomon: --platform x11 needs an X display, and DISPLAY is not set\n"},
+      {"wayland", "kestomon: --platform wayland needs a Wayland session, and WAYLAND_DISPLAY is not set\n"},
+  };
+  for (const Row& row : rows) {
+    test::TempDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    const auto run = RunProgram({"--platform", row.platform}, test::ProgramBinary(), environment);
+    EXPECT_EQ(run.exitCode, 1) << row.platform;
+    EXPECT_EQ(run.err, row.err) << row.platform;
+  }
+}
+
 }  // namespace
 }  // namespace kesto
