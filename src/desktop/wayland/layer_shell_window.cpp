@@ -109,6 +109,9 @@ struct PointerEvents {
 };
 
 LayerShellWindow::LayerShellWindow(std::unique_ptr<WaylandDisplay> display) : display_(std::move(display)) {
+  presentTimer_.setSingleShot(true);
+  presentTimer_.setInterval(0);
+  QObject::connect(&presentTimer_, &QTimer::timeout, this, [this] { PresentPending(); });
   display_->OnOutputsChanged = [this] { OutputsChanged(); };
   display_->OnSeatChanged = [this] { SeatChanged(); };
   display_->OnLost = [](const std::string&) {
@@ -135,10 +138,11 @@ void LayerShellWindow::Host(QWidget& window) {
   // Qt paints the window and delivers its events, but never shows it: the
   // layer surface is the window on screen.
   window.setAttribute(Qt::WA_DontShowOnScreen, true);
-  window.installEventFilter(this);
   PresentFor(&window);
   pointer_ = std::make_unique<SyntheticPointer>(&window);
-  qApp->installEventFilter(this);  // for the pop-ups over the window
+  // The window's own events and those of the program's other windows (its
+  // menus and dialogs) alike.
+  qApp->installEventFilter(this);
   position_ = window.pos();
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ApplyKeyboard(); });
 }
@@ -423,14 +427,9 @@ void LayerShellWindow::Flush() {
 
 void LayerShellWindow::Present(const QRegion& region) {
   pending_ += region;
-  if (!configured_ || presentQueued_) return;
   // Once the event at hand is handled: Qt paints the window after the
   // update request this may come from, and a burst of changes goes out once.
-  presentQueued_ = true;
-  QTimer::singleShot(0, this, [this] {
-    presentQueued_ = false;
-    PresentPending();
-  });
+  if (configured_ && !presentTimer_.isActive()) presentTimer_.start();
 }
 
 const QImage* LayerShellWindow::Frame() {

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -126,7 +127,7 @@ class LayerShellWindow final : public QObject, public WindowStacking, public Win
   bool placing_ = false;     // the window is being moved by this class
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
   QRegion pending_;
-  bool presentQueued_ = false;
+  QTimer presentTimer_;           // shows the pending changes once the event at hand is handled
   std::optional<QRegion> shape_;  // as last shown
   QRegion holes_;                 // where the program's other windows lie over it, in its coordinates
   bool holesQueued_ = false;

@@ -99,8 +99,8 @@ void SyntheticPointer::Hover(QWidget* under) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(w, &leave);
   }
-  for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
-    QWidget* w = *it;
+  const std::vector<QPointer<QWidget>> inwards(entered.rbegin(), entered.rend());
+  for (const QPointer<QWidget>& w : inwards) {
     if (!w || Contains(left, w)) continue;
     w->setAttribute(Qt::WA_UnderMouse, true);
     const QPointF at = w->mapFrom(window_, local_);
