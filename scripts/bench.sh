@@ -33,6 +33,12 @@ bench/startup/startup.sh "$BUILD" | tee "$OUT/startup.txt"
 echo "== CPU and memory next to conky"
 if [ "${QUICK:-0}" = 1 ]; then export MEASURE=20; fi
 bench/compare-peers.sh "$BUILD" | tee "$OUT/peers.txt"
+echo "== the window as a Wayland layer surface next to conky (for information)"
+if [ "$(id -u)" -eq 0 ] && command -v sway >/dev/null; then
+  bench/compare-wayland.sh "$BUILD" | tee "$OUT/wayland.txt" || echo "the Wayland comparison failed" >&2
+else
+  echo "skipped: needs root and sway (see /work/shared/docs/wayland-recipe.md)"
+fi
 
 python3 - "$OUT" <<'PY'
 import json, re, sys, pathlib
@@ -66,8 +72,23 @@ for size in (64, 256):
     m = bench("bench_probes", f"BM_MemsetSameSize/{size}", "bytes_per_second")
     r = 100 * d / m if d and m else None
     rows.append((f"optimiser / memset, {size} MiB, %", ">= 80", r, r is not None and r >= 80))
+# The Wayland figures have no budget: shown for information, never failing.
+info = []
+if (out / "wayland.txt").exists():
+    wl = (out / "wayland.txt").read_text()
+    for name in ("kestomon", "conky"):
+        m = re.search(rf"^{name}\s+([\d.]+)\s+(\S+)\s+([\d.]+)\s+([\d.]+)", wl, re.M)
+        if m:
+            info.append((f"Wayland: {name} start to first frame, ms", float(m.group(1))))
+            info.append((f"Wayland: {name} VmRSS, MB", float(m.group(3))))
+            info.append((f"Wayland: {name} CPU at 1 s refresh, %", float(m.group(4))))
+    m = re.search(r"ratio kestomon/conky ([\d.]+) \(stat ticks\)", wl)
+    if m:
+        info.append(("Wayland: CPU, kestomon / conky", float(m.group(1))))
 print("\nbudget                                        limit      figure     within")
 for name, limit, figure, ok in rows:
     shown = "-" if figure is None else f"{figure:.6g}"
     print(f"{name:45} {limit:10} {shown:10} {'yes' if ok else 'NO'}")
+for name, figure in info:
+    print(f"{name:45} {'-':10} {figure:<10.6g} (no budget)")
 PY
