@@ -2,8 +2,12 @@
 // test's own. timedated there can never move this machine's clock (see
 // timedated_service.h); what it allows ends in its success reply.
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <sys/timex.h>
@@ -34,6 +38,27 @@ double WallClockStep() {
   return double(wall.tv_sec - boot.tv_sec) + double(wall.tv_nsec - boot.tv_nsec) / 1e9;
 }
 
+// systemd's manager, as far as timedated asks it about the time service it
+// looks after: a running, enabled unit. The manager itself is the machine's
+// first process and cannot run on a bus of a test's own.
+class RunningUnitStandIn final : public QDBusVirtualObject {
+ public:
+  explicit RunningUnitStandIn(QString unit) : unit_(std::move(unit)) {}
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.interface() != "org.freedesktop.DBus.Properties" || message.member() != "GetAll") return false;
+    const QVariantMap properties{{"Id", unit_},
+                                 {"LoadState", "loaded"},
+                                 {"ActiveState", "active"},
+                                 {"SubState", "running"},
+                                 {"UnitFileState", "enabled"}};
+    return connection.send(message.createReply(QVariant::fromValue(properties)));
+  }
+
+ private:
+  QString unit_;
+};
+
 struct CallerRun {
   int exitCode = -1;
   std::string output;
@@ -45,8 +70,8 @@ class TimedatedClockPeer : public ::testing::Test {
     if (::geteuid() != 0) GTEST_SKIP() << "timedated runs as root, and the test starts it";
     if (!service_.StartBus()) GTEST_SKIP() << service_.Error();
   }
-  void StartTimedated() {
-    if (!service_.StartTimedated()) GTEST_FAIL() << service_.Error();
+  void StartTimedated(const QString& ntpServices = {}) {
+    if (!service_.StartTimedated(ntpServices)) GTEST_FAIL() << service_.Error();
   }
   TimedatedClock ClockOnTheBus() {
     QDBusConnection bus = service_.Bus().Connect("timedated-test");
@@ -124,6 +149,35 @@ TEST_F(TimedatedClockPeer, SyncStateIsTimedatedsForEveryUser) {
   const CallerRun run = RunAsNobody("sync");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output, expected);
+}
+
+// With a time service running, timedated says NTP is on, and refuses to set
+// the clock by hand; the refusal says why.
+TEST_F(TimedatedClockPeer, ClockKeptByATimeServiceIsReportedSo) {
+  QDBusConnection manager = service_.Bus().Connect("systemd-manager");
+  // It answers on a thread of its own, since the test waits for timedated,
+  // which waits for it.
+  QThread managerThread;
+  auto* unit = new RunningUnitStandIn("chrony.service");
+  unit->moveToThread(&managerThread);
+  QObject::connect(&managerThread, &QThread::finished, unit, &QObject::deleteLater);
+  managerThread.start();
+  const auto stopManager = qScopeGuard([&] {
+    manager.unregisterObject("/org/freedesktop/systemd1/unit/chrony_2eservice");
+    managerThread.quit();
+    managerThread.wait();
+  });
+  ASSERT_TRUE(manager.registerVirtualObject("/org/freedesktop/systemd1/unit/chrony_2eservice", unit));
+  ASSERT_TRUE(manager.registerService("org.freedesktop.systemd1"));
+  StartTimedated("chrony.service");
+  TimedatedClock clock = ClockOnTheBus();
+  EXPECT_TRUE(clock.SyncState().serviceOn);
+  const ClockSetResult result = clock.SetUtcTime(0.0, 2.5);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error.rfind("システムの自動時刻合わせ (NTP) が有効なため、手動では変更できません", 0), 0u)
+      << result.error;
+  const CallerRun run = RunAsNobody("sync");
+  EXPECT_EQ(run.output.rfind("service=1 ", 0), 0u) << run.output;
 }
 
 }  // namespace

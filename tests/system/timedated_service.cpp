@@ -21,7 +21,7 @@ bool TimedatedService::StartBus() {
   return true;
 }
 
-bool TimedatedService::StartTimedated() {
+bool TimedatedService::StartTimedated(const QString& ntpServices) {
   if (!QFileInfo(kTimedatedProgram).isExecutable()) {
     error_ = std::string(kTimedatedProgram) + " is not installed (Debian package systemd)";
     return false;
@@ -29,8 +29,8 @@ bool TimedatedService::StartTimedated() {
   timedated_ = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DBUS_SYSTEM_BUS_ADDRESS", bus_.Address());
-  // No time service to look after: NTP is off and systemd's manager is never asked.
-  env.insert("SYSTEMD_TIMEDATED_NTP_SERVICES", "");
+  // Without a time service to look after, NTP is off and systemd's manager is never asked.
+  env.insert("SYSTEMD_TIMEDATED_NTP_SERVICES", ntpServices);
   env.insert("SYSTEMD_LOG_TARGET", "console");
   timedated_->setProcessEnvironment(env);
   timedated_->setProcessChannelMode(QProcess::MergedChannels);

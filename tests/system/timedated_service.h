@@ -3,7 +3,8 @@
 // move this machine's clock: it runs without CAP_SYS_TIME, and its calls that
 // step the clock return success without running (clock_stub_exec), so that a
 // SetTime it allows ends in a success reply and nothing else. With no time
-// services listed it never asks systemd's manager, which is not on this bus.
+// services listed it never asks systemd's manager, which is not on this bus;
+// with some listed it asks whoever holds the manager's name about them.
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
@@ -24,8 +25,9 @@ class TimedatedService {
 
   // The bus alone; false with the reason in Error().
   bool StartBus();
-  // timedated on the bus; false with the reason in Error() when it cannot run here.
-  bool StartTimedated();
+  // timedated on the bus, looking after the time services named (units,
+  // separated by colons); false with the reason in Error() when it cannot run here.
+  bool StartTimedated(const QString& ntpServices = {});
   void StopTimedated();
   const std::string& Error() const { return error_; }
   PrivateSessionBus& Bus() { return bus_; }
