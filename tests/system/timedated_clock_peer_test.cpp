@@ -61,7 +61,8 @@ class RunningUnitStandIn final : public QDBusVirtualObject {
 
 struct CallerRun {
   int exitCode = -1;
-  std::string output;
+  std::string output;       // what it says: "ok", the reason, or the state
+  std::string diagnostics;  // Qt's own warnings and the like, for a failure's report
 };
 
 class TimedatedClockPeer : public ::testing::Test {
@@ -85,13 +86,13 @@ class TimedatedClockPeer : public ::testing::Test {
     env.insert("DBUS_SYSTEM_BUS_ADDRESS", service_.Bus().Address());
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     caller.setProcessEnvironment(env);
-    caller.setProcessChannelMode(QProcess::MergedChannels);
     caller.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--inh-caps=-all",
                              "--bounding-set=-all", "--", QString(KESTO_TIMEDATED_CALLER), argument});
     CallerRun run;
     if (!caller.waitForFinished(60000)) return run;
     run.exitCode = caller.exitCode();
-    run.output = QString::fromUtf8(caller.readAll()).trimmed().toStdString();
+    run.output = QString::fromUtf8(caller.readAllStandardOutput()).trimmed().toStdString();
+    run.diagnostics = QString::fromUtf8(caller.readAllStandardError()).toStdString();
     return run;
   }
 
@@ -105,16 +106,16 @@ TEST_F(TimedatedClockPeer, RootIsAllowedAndTheMachinesClockStaysPut) {
   const ClockSetResult result = clock.SetUtcTime(0.0, 2.5);
   EXPECT_TRUE(result.ok) << result.error;
   // timedated's own word that it went as far as setting the clock.
-  EXPECT_TRUE(service_.Log().contains("Changed local time")) << service_.Log().toStdString();
+  EXPECT_TRUE(service_.LogComesToHold("Changed local time")) << service_.Log().toStdString();
   EXPECT_NEAR(WallClockStep(), before, 1.0) << "this machine's clock moved";
 }
 
 TEST_F(TimedatedClockPeer, AnUnprivilegedUserWithoutPolkitIsToldWhy) {
   StartTimedated();
   const CallerRun run = RunAsNobody("2.5");
-  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output << run.diagnostics;
   EXPECT_EQ(run.output.rfind("時刻の変更が許可されませんでした (org.freedesktop.DBus.Error.AccessDenied: ", 0), 0u)
-      << run.output;
+      << run.output << run.diagnostics;
 }
 
 TEST_F(TimedatedClockPeer, WithoutTimedatedBothReasonsAreNamed) {
@@ -130,9 +131,9 @@ TEST_F(TimedatedClockPeer, WithoutTimedatedBothReasonsAreNamed) {
       << result.error;
   // The same for the user, through the program's own setter.
   const CallerRun run = RunAsNobody("2.5");
-  EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("(Operation not permitted)"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("systemd-timedated"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output << run.diagnostics;
+  EXPECT_NE(run.output.find("(Operation not permitted)"), std::string::npos) << run.output << run.diagnostics;
+  EXPECT_NE(run.output.find("systemd-timedated"), std::string::npos) << run.output << run.diagnostics;
 }
 
 // No time service is listed, so NTP is off; NTPSynchronized is the kernel's
@@ -147,7 +148,7 @@ TEST_F(TimedatedClockPeer, SyncStateIsTimedatedsForEveryUser) {
   EXPECT_FALSE(state.serviceOn);
   EXPECT_EQ(state.kernelSynchronised, kernelSynchronised);
   const CallerRun run = RunAsNobody("sync");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.diagnostics;
   EXPECT_EQ(run.output, expected);
 }
 
@@ -177,7 +178,7 @@ TEST_F(TimedatedClockPeer, ClockKeptByATimeServiceIsReportedSo) {
   EXPECT_EQ(result.error.rfind("システムの自動時刻合わせ (NTP) が有効なため、手動では変更できません", 0), 0u)
       << result.error;
   const CallerRun run = RunAsNobody("sync");
-  EXPECT_EQ(run.output.rfind("service=1 ", 0), 0u) << run.output;
+  EXPECT_EQ(run.output.rfind("service=1 ", 0), 0u) << run.output << run.diagnostics;
 }
 
 }  // namespace

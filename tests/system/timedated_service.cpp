@@ -59,6 +59,12 @@ QString TimedatedService::Log() {
   return log_;
 }
 
+bool TimedatedService::LogComesToHold(const QString& text) {
+  while (!Log().contains(text))
+    if (!timedated_ || !timedated_->waitForReadyRead(10000)) return Log().contains(text);
+  return true;
+}
+
 void TimedatedService::StopTimedated() {
   if (!timedated_) return;
   timedated_->terminate();

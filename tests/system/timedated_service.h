@@ -31,8 +31,10 @@ class TimedatedService {
   void StopTimedated();
   const std::string& Error() const { return error_; }
   PrivateSessionBus& Bus() { return bus_; }
-  // What timedated wrote to its standard error (its log).
+  // What timedated wrote to its standard error (its log) so far.
   QString Log();
+  // Whether its log comes to hold `text` (it writes after it has answered).
+  bool LogComesToHold(const QString& text);
 
  private:
   PrivateSessionBus bus_{PrivateSessionBus::Kind::System};
