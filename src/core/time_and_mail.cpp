@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTime>
 
+#include <optional>
+
 #include "core/clock_difference.h"
 #include "core/main_form.h"
 #include "net/date_time.h"

@@ -73,7 +73,8 @@ ClockSetResult TimedatedClock::SetUtcTime(double utcDateTime, double offsetSecon
 ClockSetResult TimedatedClock::AskTimedated(double offsetSeconds, const std::string& directError) {
   ClockSetResult result;
   result.notPermitted = true;
-  // timedated's relative SetTime counts microseconds.
+  // timedated's relative SetTime counts microseconds. Zero is a success
+  // without any question (timedated has nothing to do), which is right.
   const double micro = std::round(offsetSeconds * 1e6);
   if (!std::isfinite(micro) || std::fabs(micro) > 1e17) {
     result.error = "時刻のずれが大きすぎます";
