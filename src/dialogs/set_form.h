@@ -84,6 +84,7 @@ class TSetForm : public QDialog {
   void ApplySettings();
   void WriteSettings();
   void WriteAutostart();
+  bool SntpServerValid();
 
   SetFormHost& host_;
   // Where the session's autostart entry lives, read when the dialog is made.
