@@ -63,6 +63,8 @@ struct SetFormTest : ::testing::Test {
   std::unique_ptr<TSetForm> Open() {
     auto form = std::make_unique<TSetForm>(host);
     form->show();
+    // What the keyring answers meanwhile: no one clicks in no time.
+    QCoreApplication::processEvents();
     return form;
   }
   std::string Saved() const { return test::ReadFile(host.path); }
