@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "cli/run_program.h"
 #include "dialogs/set_form.h"
 #include "peers/keyring_session.h"
+#include "peers/peer_servers.h"
 #include "settings/keychain/keychain_password_store.h"
 #include "settings/keyring_test_helpers.h"
 #include "settings/profile_file.h"
@@ -111,6 +115,29 @@ TEST(KeyringMailPassword, TheDialogSavesIntoTheKeyringAndSaysSo) {
   ASSERT_TRUE(WaitUntil([&] { return FilePass(path) == "<none>"; })) << "the file lets go once the keyring has it";
   EXPECT_EQ(Await([&](auto reply) { store.Read(reply); }).password, "n3w pass");
   EXPECT_EQ(ProfileFile(path).ReadString("Kestomon", "MailHost", ""), "pop.example.net");
+}
+
+// kestomon --check-mail takes the password from the gadget's own keyring
+// entry when the settings file has none, and logs in to a real dovecot with it.
+TEST(KeyringCheckMail, APasswordInTheKeyringWorksForTheConsoleCheck) {
+  KESTO_NEED_KEYRING_SESSION();
+  test::DovecotServer dovecot("alice", "in keyring", 2);
+  if (!dovecot.Problem().empty()) GTEST_SKIP() << dovecot.Problem() << "\n" << dovecot.Log();
+  const std::unique_ptr<PasswordStore> gadgetsEntry = MakeKeyringPasswordStore();
+  ASSERT_EQ(Await([&](auto reply) { gadgetsEntry->Write("in keyring", reply); }).outcome, Outcome::Done);
+
+  test::TempDir dir;
+  const std::string program = dir.File("kestomon");
+  std::filesystem::copy_file(test::ProgramBinary(), program);
+  dir.Write("kestomon.ini",
+            "[Kestomon]\nMailHost=127.0.0.1\nMailUser=alice\nMailPort=" + std::to_string(dovecot.Port()) + "\n");
+  // The program's session bus is this test's, with the keyring on it.
+  const auto run = test::RunProgram({"--check-mail"}, program);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err << dovecot.Log();
+  EXPECT_EQ(run.out, "Checking alice at 127.0.0.1:" + std::to_string(dovecot.Port()) + "\nMessages: 2\n");
+  EXPECT_EQ(ProfileFile(dir.File("kestomon.ini")).ReadString("Kestomon", "MailPass", "<none>"), "<none>")
+      << "a console check writes nothing";
+  EXPECT_EQ(Await([&](auto reply) { gadgetsEntry->Remove(reply); }).outcome, Outcome::Done);
 }
 
 }  // namespace
