@@ -30,7 +30,7 @@ MailPasswordText DescribeMailPasswordPlace(PasswordPlace place, KeyringBackend b
     case PasswordPlace::KeyringRefused: break;
   }
   // "Where kept: settings file (the keyring refused)"
-  return {QString::fromUtf8("保存先: 設定ファイル (キーリングが拒否)"),
+  return {QString::fromUtf8("保存先: 設定ファイル (キーリング拒否)"),
           // "The keyring could not keep the password: <its words>"
           QString::fromUtf8("キーリングに保存できません: ") + QString::fromStdString(problem) + "\n" +
               QString::fromUtf8(kInFile)};

@@ -343,7 +343,7 @@ TEST_F(SetFormTest, TheMailPageSaysWhereThePasswordIsKept) {
       {"no keyring", false, "", false, "保存先: 設定ファイル (キーリングなし)", "暗号化ではありません"},
       {"a keyring", true, "", false, "保存先: キーリング (Secret Service)", "設定ファイルには書きません"},
       {"a refusal", true, "Cannot create an item in a locked collection", false,
-       "保存先: 設定ファイル (キーリングが拒否)", "Cannot create an item in a locked collection"},
+       "保存先: 設定ファイル (キーリング拒否)", "Cannot create an item in a locked collection"},
       {"no answer yet", true, "", true, "保存先: キーリングに問い合わせ中…", "ロックされたキーリング"},
   };
   for (const auto& row : rows) {
