@@ -65,5 +65,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kestomon.example.org/")
 # The libraries the program links (Qt 6, xcb, the C++ runtime) as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The menus and dialogs are Japanese; without a Japanese font they show boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, qt6-wayland")
+# QtKeychain reaches the Secret Service through libsecret, which it loads only
+# at run time, so no library dependency names it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, qt6-wayland, libsecret-1-0")
 include(CPack)

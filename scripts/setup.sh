@@ -8,6 +8,9 @@ PACKAGES=(
   # build
   g++ clang cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libxcb1-dev libxcb-keysyms1-dev x11proto-dev libclang-rt-14-dev
+  # the mail password in the desktop's keyring: QtKeychain, and libsecret,
+  # which QtKeychain loads only at run time (no package dependency brings it)
+  qtkeychain-qt6-dev libsecret-1-0
   # static checks (clang's C++20 library is libstdc++-12-dev, a dependency of clang-14)
   clang-tidy clang-format cppcheck python3
   # a desktop to run and test on: X server, window manager, tray host, input, screenshots
@@ -27,6 +30,8 @@ PACKAGES=(
   # the system's time service the clock setter asks when it may not set the
   # clock itself (systemd-timedated, started by the tests on a bus of their own)
   systemd
+  # the keyring the password tests talk to (started by the tests on a bus of their own)
+  gnome-keyring
   # checking the desktop entry of the package
   desktop-file-utils
   # X resource counts of the soak script

@@ -1,21 +1,41 @@
 #include "cli/mail_account.h"
 
-#include "net/encrypt.h"
+#include <QEventLoop>
+#include <QTimer>
+
+#include "settings/mail_password.h"
 #include "settings/settings_file.h"
 
 namespace kesto::cli {
+namespace {
 
-MailAccount ReadMailAccount(const std::string& settingsPath) {
-  // The same scrambler settings as the gadget's, or the password reads as noise.
-  TEncrypt scrambler;
-  scrambler.SetTextRange(kAllTextRanges);
-  scrambler.SetKey("pKdwwtRLMx");
+// Time enough to type a keyring's password into its prompt.
+constexpr int kKeyringWaitMs = 60000;
+
+}  // namespace
+
+MailAccount ReadMailAccount(const std::string& settingsPath, PasswordStore& keyring) {
   const SettingsFile file(settingsPath);
   MailAccount account;
   account.host = file.Read(settings::MailHost);
   account.user = file.Read(settings::MailUser);
-  account.pass = scrambler.DecryptText(file.Read(settings::MailPass));
   account.port = file.Read(settings::MailPort);
+
+  // Read only: a console check moves nothing into the keyring.
+  MailPassword password(keyring, settingsPath);
+  password.Load(file, false);
+  if (!password.Known() && password.Place() == PasswordPlace::Asking) {
+    QEventLoop loop;
+    QObject::connect(&password, &MailPassword::Changed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kKeyringWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  if (password.Known())
+    account.pass = password.Password();
+  else if (password.Place() == PasswordPlace::Asking)
+    account.passwordProblem = "the keyring did not answer";
+  else
+    account.passwordProblem = password.Problem();
   return account;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// The mail account as the gadget keeps it in its settings file.
+// The mail account as the gadget keeps it: the settings file, and the
+// desktop's keyring for the password.
 #include <string>
+
+#include "settings/password_store.h"
 
 namespace kesto::cli {
 
@@ -9,10 +12,15 @@ struct MailAccount {
   std::string user;
   std::string pass;  // unscrambled
   std::string port;
+  // Why the keyring gave no password ("" when it answered, or was not asked).
+  std::string passwordProblem;
   bool Complete() const { return !host.empty() && !user.empty() && !pass.empty(); }
 };
 
-// Reads MailHost, MailUser, MailPass and MailPort; a missing file is an empty account.
-MailAccount ReadMailAccount(const std::string& settingsPath);
+// Reads MailHost, MailUser and MailPort, and the password from MailPass or,
+// when the file has none, from `keyring`, whose answer is awaited (a locked
+// keyring asks its user first), though not for ever. A missing file is an
+// empty account.
+MailAccount ReadMailAccount(const std::string& settingsPath, PasswordStore& keyring);
 
 }  // namespace kesto::cli

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "cli/gadget_command.h"
@@ -15,6 +16,7 @@
 #include "cli/skin_check.h"
 #include "cli/skin_render.h"
 #include "net/diagnostics.h"
+#include "settings/keychain/keychain_password_store.h"
 #include "settings/program_paths.h"
 #include "settings/settings_file.h"
 #include "skinning/skin_loader.h"
@@ -47,7 +49,11 @@ std::optional<std::string> ReadableSkinFile(const std::string& path) {
 
 int CheckMail(std::ostream& out, std::ostream& err) {
   const std::string settingsPath = SettingsPathFor(ProgramPath());
-  const MailAccount account = ReadMailAccount(settingsPath);
+  // The gadget's own keyring entry, so that a password kept there works here too.
+  const std::unique_ptr<PasswordStore> keyring = MakeKeyringPasswordStore();
+  const MailAccount account = ReadMailAccount(settingsPath, *keyring);
+  if (!account.passwordProblem.empty())
+    err << "kestomon: the keyring gave no mail password: " << account.passwordProblem << "\n";
   if (!account.Complete()) {
     err << "kestomon: no mail account in " << settingsPath << " (MailHost, MailUser and MailPass are needed)\n";
     return kExitFailed;

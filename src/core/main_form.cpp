@@ -15,6 +15,7 @@
 #include "dialogs/about_form.h"
 #include "dialogs/set_form.h"
 #include "gfx/raster.h"
+#include "settings/keychain/keychain_password_store.h"
 #include "settings/settings_file.h"
 #include "settings/settings_reader.h"
 #include "settings/skin_folders.h"
@@ -43,6 +44,7 @@ MainFormEnvironment WithPlatformServices(MainFormEnvironment env) {
   if (!env.windowStacking) env.windowStacking = MakeWindowStacking();
   if (!env.hotKeyGrabber) env.hotKeyGrabber = MakeHotKeyGrabber();
   if (!env.trayBackend) env.trayBackend = MakeTrayBackend;
+  if (!env.passwordStore) env.passwordStore = MakeKeyringPasswordStore();
   return env;
 }
 
@@ -128,8 +130,8 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   mailChk_->OnGetMail = [this](TMailChk*, std::int32_t count) { MailChkGetMail(count); };
   mailChk_->OnError = [this](TMailChk*) { MailChkError(); };
   mailChk_->OnTimeOut = [this](TMailChk*) { MailChkError(); };
-  encrypt_.SetTextRange(kAllTextRanges);
-  encrypt_.SetKey("pKdwwtRLMx");
+  mailPassword_ = std::make_unique<MailPassword>(*env_.passwordStore, env_.settingsPath);
+  QObject::connect(mailPassword_.get(), &MailPassword::Changed, this, [this] { MailPasswordChanged(); });
 
   QObject::connect(menu_.NSetValue, &QAction::triggered, this, [this] { NSetValueClick(); });
   QObject::connect(menu_.NSnap, &QAction::triggered, this, [this] { NSnapClick(); });
@@ -249,7 +251,11 @@ void TMainForm::ReadSettings() {
   mailChk_->SetHost(State.MailHost);
   State.MailUser = read.Text(key::MailUser);
   mailChk_->SetUser(State.MailUser);
-  State.MailPass = encrypt_.DecryptText(read.Text(key::MailPass));
+  // The file's password now; without one the keyring's when it answers. A
+  // password still in the file is handed to the keyring, and leaves the
+  // file at the next save.
+  mailPassword_->Load(file, !settingsUnreadable_);
+  State.MailPass = mailPassword_->Password();
   mailChk_->SetPass(State.MailPass);
   State.MailPort = read.Text(key::MailPort);
   mailChk_->SetPort(State.MailPort);
@@ -311,6 +317,7 @@ void TMainForm::FormDestroy() {
       write(settings::Snap, FlagText(SnapActive()));
       write(settings::Skin, SkinSettingFromPath(SkinInfo.SkinPath, env_.programFolder));
       write(settings::AlwaysOnTop, FlagText(AlwaysOnTop()));
+      mailPassword_->Settle(file);
       file.Close();
     } catch (const std::exception& error) {
       ShowException(error);  // the program still ends
@@ -381,7 +388,7 @@ void TMainForm::OpenSettings() {
     return;
   }
   SetFormAdapter host(SetFormAdapter::Parts{
-      State, network_, *probe_, *menu_.NSetValue, *mailChk_, encrypt_, env_.settingsPath, env_.messageBoxes,
+      State, network_, *probe_, *menu_.NSetValue, *mailChk_, *mailPassword_, env_.settingsPath, env_.messageBoxes,
       [this](int id, ShortCut combination) { return RegisterHotKey(id, combination); },
       [this](int id) { return UnregisterHotKey(id); }, [this] { return periodicDefragTimer_ != nullptr; },
       [this](std::int32_t intervalMs) { CreatePeriodicDefragTimer(intervalMs); }, [this] { return MailReady(); },

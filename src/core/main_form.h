@@ -28,7 +28,6 @@
 #include "desktop/window_drag.h"
 #include "dialogs/message_box.h"
 #include "dialogs/netstat_form.h"
-#include "net/encrypt.h"
 #include "net/mail_chk.h"
 #include "net/sntp_cli.h"
 #include "net/wall_clock.h"
@@ -36,6 +35,7 @@
 #include "probes/machine_source.h"
 #include "probes/network_monitor.h"
 #include "probes/system_probe.h"
+#include "settings/mail_password.h"
 #include "settings/settings_values.h"
 #include "skinning/form_rgn.h"
 #include "skinning/glyph_list.h"
@@ -60,7 +60,8 @@ class TMainForm : public QWidget {
   TjsMaxMem& MaxMem() { return *maxMem_; }
   TSntpCli& SntpCli() { return *sntpCli_; }
   TMailChk& MailChk() { return *mailChk_; }
-  const TEncrypt& Encrypt() const { return encrypt_; }
+  // The mail password and where it is kept.
+  MailPassword& StoredMailPassword() { return *mailPassword_; }
   TFormRgn& FormRgn() { return *formRgn_; }
   // The loaded skin's widgets, in creation order.
   TSkinWidgets Widgets;
@@ -154,6 +155,9 @@ class TMainForm : public QWidget {
   bool SkinShowsMail() const;
   void SetMailCheckTime(int seconds);
   void CheckMail();
+  // The keyring's answer: a password that arrives after the start is put in
+  // force, and the mail check that waited for it runs.
+  void MailPasswordChanged();
   void StartTimeQuery(const std::string& server);
   void OpenAboutBox();
   void OpenTcpList();
@@ -172,10 +176,10 @@ class TMainForm : public QWidget {
   TrayMenu menu_;
   std::unique_ptr<TSystemProbe> probe_;
   std::unique_ptr<TjsMaxMem> maxMem_;
-  TSntpCli* sntpCli_ = nullptr;  // owned as a child object
-  TMailChk* mailChk_ = nullptr;  // owned as a child object
-  TEncrypt encrypt_;
-  TFormRgn* formRgn_ = nullptr;  // the background, a child filling the window
+  TSntpCli* sntpCli_ = nullptr;                 // owned as a child object
+  TMailChk* mailChk_ = nullptr;                 // owned as a child object
+  std::unique_ptr<MailPassword> mailPassword_;  // before env_'s store goes
+  TFormRgn* formRgn_ = nullptr;                 // the background, a child filling the window
   TTransparentSkin transForm_{this};
   QImage trayNumber_;        // the tray number's picture, drawn anew into its memory
   QImage shownTrayPicture_;  // a copy of the picture the tray icon shows now; null for the program's icon

@@ -18,6 +18,7 @@
 #include "probes/js_max_mem.h"
 #include "probes/machine_source.h"
 #include "probes/network_monitor.h"
+#include "settings/password_store.h"
 #include "system/process_starter.h"
 #include "system/system_clock.h"
 
@@ -44,6 +45,9 @@ struct MainFormEnvironment {
   std::shared_ptr<WindowStacking> windowStacking;
   std::unique_ptr<HotKeyGrabber> hotKeyGrabber;
   TrayBackendFactory trayBackend;
+  // The keyring that keeps the mail password (the desktop's, through
+  // QtKeychain, when unset).
+  std::unique_ptr<PasswordStore> passwordStore;
   // Where commands from other processes of the user arrive ("kestomon
   // --toggle"); empty for none. Only the holder of the single-instance lock
   // may listen there: a socket file found at the path is replaced.

@@ -8,10 +8,7 @@ TColor SetFormAdapter::NumColor() const { return p_.state.NumColor; }
 std::int64_t SetFormAdapter::TotalMemoryMB() const { return p_.state.TotalMemoryMB; }
 std::vector<std::string> SetFormAdapter::DeviceList() const { return p_.network.DeviceList(); }
 std::string SetFormAdapter::SettingsPath() const { return p_.settingsPath; }
-std::string SetFormAdapter::EncryptText(const std::string& plain) const { return p_.encrypt.EncryptText(plain); }
-std::string SetFormAdapter::DecryptText(const std::string& scrambled) const {
-  return p_.encrypt.DecryptText(scrambled);
-}
+MailPassword& SetFormAdapter::StoredMailPassword() { return p_.mailPassword; }
 MessageBoxes& SetFormAdapter::Messages() { return *p_.messages; }
 
 void SetFormAdapter::SetNetworkDevice(std::int32_t position) { p_.network.NetworkDevice = position; }

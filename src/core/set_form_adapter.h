@@ -9,7 +9,6 @@
 #include "core/app_state.h"
 #include "desktop/hot_key_grabber.h"
 #include "dialogs/set_form_host.h"
-#include "net/encrypt.h"
 #include "net/mail_chk.h"
 #include "probes/network_monitor.h"
 #include "probes/system_probe.h"
@@ -24,7 +23,7 @@ class SetFormAdapter final : public SetFormHost {
     TSystemProbe& probe;
     QAction& setValueEntry;  // the menu entry that names the set optimisation
     TMailChk& mailChk;
-    const TEncrypt& encrypt;
+    MailPassword& mailPassword;
     const std::string& settingsPath;
     MessageBoxes* messages;
     std::function<bool(int id, ShortCut combination)> registerHotKey;
@@ -45,8 +44,7 @@ class SetFormAdapter final : public SetFormHost {
   std::int64_t TotalMemoryMB() const override;
   std::vector<std::string> DeviceList() const override;
   std::string SettingsPath() const override;
-  std::string EncryptText(const std::string& plain) const override;
-  std::string DecryptText(const std::string& scrambled) const override;
+  MailPassword& StoredMailPassword() override;
   MessageBoxes& Messages() override;
   HotKeyService HotKeyServiceInUse() const override;
 

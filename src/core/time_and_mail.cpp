@@ -103,6 +103,18 @@ void TMainForm::SetMailCheckTime(int seconds) { mailChk_->SetCheckTime(seconds);
 
 void TMainForm::CheckMail() { mailChk_->CheckMail(); }
 
+void TMainForm::MailPasswordChanged() {
+  const MailPassword& stored = *mailPassword_;
+  if (!stored.Known() || stored.Password() == State.MailPass) return;
+  State.MailPass = stored.Password();
+  mailChk_->SetPass(State.MailPass);
+  // Polling was left off while the password was missing (see MailReady).
+  if (MailReady()) {
+    SetMailCheckTime(State.MailInterval);
+    CheckMail();
+  }
+}
+
 void TMainForm::ApplyTransparency() {
   transForm_.SetTransparencyAndApply(static_cast<std::uint8_t>(State.TransParency));
 }

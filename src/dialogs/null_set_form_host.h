@@ -4,6 +4,7 @@
 // message boxes the dialog shows instead of showing them. For opening the
 // dialog apart from the gadget (tests, benchmarks, screenshots): each use
 // overrides only what it shows or looks at.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,8 @@ namespace kesto {
 
 class NullSetFormHost : public SetFormHost {
  public:
-  explicit NullSetFormHost(std::string settingsPath = {}) : settingsPath_(std::move(settingsPath)) {}
+  explicit NullSetFormHost(std::string settingsPath = {})
+      : settingsPath_(std::move(settingsPath)), mailPassword_(*noKeyring_, settingsPath_) {}
 
   std::int32_t NetworkDevice() const override { return -1; }
   std::int32_t DefragValue() const override { return 0; }
@@ -22,9 +24,13 @@ class NullSetFormHost : public SetFormHost {
   std::int64_t TotalMemoryMB() const override { return 0; }
   std::vector<std::string> DeviceList() const override { return {}; }
   std::string SettingsPath() const override { return settingsPath_; }
-  // No scrambling: the password is stored as typed.
-  std::string EncryptText(const std::string& plain) const override { return plain; }
-  std::string DecryptText(const std::string& scrambled) const override { return scrambled; }
+  // No keyring: the password is in the settings file, as MailPass, read
+  // when the dialog first asks.
+  MailPassword& StoredMailPassword() override {
+    if (!loaded_) mailPassword_.Load(SettingsFile(settingsPath_), false);
+    loaded_ = true;
+    return mailPassword_;
+  }
   MessageBoxes& Messages() override { return messages; }
   HotKeyService HotKeyServiceInUse() const override { return HotKeyService::X11Grabs; }
 
@@ -50,6 +56,9 @@ class NullSetFormHost : public SetFormHost {
 
  private:
   std::string settingsPath_;
+  std::unique_ptr<PasswordStore> noKeyring_ = MakeNoPasswordStore();
+  MailPassword mailPassword_;
+  bool loaded_ = false;
 };
 
 }  // namespace kesto

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "dialogs/hot_key_service_text.h"
+#include "dialogs/mail_password_text.h"
 #include "net/host_port.h"
 #include "settings/settings_file.h"
 #include "settings/settings_keys.h"
@@ -59,6 +60,9 @@ TSetForm::TSetForm(SetFormHost& host, QWidget* parent) : QDialog(parent), host_(
   connect(TrkDefrag, &QSlider::valueChanged, this, [this] { TrkDefragChange(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(EdtPass, &QLineEdit::textEdited, this, [this] { passwordEdited_ = true; });
+  // A keyring that answers while the dialog is open fills the box in.
+  connect(&host_.StoredMailPassword(), &MailPassword::Changed, this, [this] { ShowMailPassword(); });
   FormCreate();
 }
 
@@ -105,7 +109,7 @@ void TSetForm::ReadSettings() {
   EdtAutoCPU->SetPosition(read.Int(settings::AutoCPU));
   EdtHost->setText(QText(read.Text(settings::MailHost)));
   EdtUser->setText(QText(read.Text(settings::MailUser)));
-  EdtPass->setText(QText(host_.DecryptText(read.Text(settings::MailPass))));
+  ShowMailPassword();
   EdtPort->setText(QText(read.Text(settings::MailPort)));
   EdtCheckTime->SetPosition(read.Int(settings::MailCheckTime));
   NumSCB->SetColor(host_.NumColor());
@@ -113,6 +117,14 @@ void TSetForm::ReadSettings() {
 
   if (!read.FirstError().empty())
     host_.Messages().Show(read.FirstError(), kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
+}
+
+void TSetForm::ShowMailPassword() {
+  const MailPassword& stored = host_.StoredMailPassword();
+  if (stored.Known() && !passwordEdited_) EdtPass->setText(QText(stored.Password()));
+  const MailPasswordText text = DescribeMailPasswordPlace(stored.Place(), stored.Backend(), stored.Problem());
+  LMailPassword->setText(text.line);
+  LMailPassword->setToolTip(text.details);
 }
 
 void TSetForm::showEvent(QShowEvent* event) {
@@ -191,10 +203,15 @@ void TSetForm::WriteSettings() {
   file.Write(settings::AutoCPU, IntToText(EdtAutoCPU->Position()));
   file.Write(settings::MailHost, Std(EdtHost->text()));
   file.Write(settings::MailUser, Std(EdtUser->text()));
-  file.Write(settings::MailPass, host_.EncryptText(Std(EdtPass->text())));
+  // A password the keyring has not told yet stays as it is unless the user typed a new one.
+  MailPassword& password = host_.StoredMailPassword();
+  if (password.Known() || passwordEdited_) password.WriteInto(file, Std(EdtPass->text()));
   file.Write(settings::MailPort, Std(EdtPort->text()));
   file.Write(settings::MailCheckTime, IntToText(EdtCheckTime->Position()));
   file.Close();
+  // Only now, with the file holding it: the keyring takes the password, and
+  // the file lets go of it once the keyring has confirmed.
+  password.Commit();
 }
 
 // The entry is written or removed only when the box differs from what is on

@@ -71,6 +71,7 @@ class TSetForm : public QDialog {
   QLineEdit* EdtPass = nullptr;
   QLineEdit* EdtPort = nullptr;
   TEditUpDown* EdtCheckTime = nullptr;
+  QLabel* LMailPassword = nullptr;  // where the password is kept
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
 
@@ -85,10 +86,14 @@ class TSetForm : public QDialog {
   void WriteSettings();
   void WriteAutostart();
   bool SntpServerValid();
+  // The password as the program keeps it, and the line that says where.
+  void ShowMailPassword();
 
   SetFormHost& host_;
   // Where the session's autostart entry lives, read when the dialog is made.
   TAutostart autostart_;
+  // The user typed into the password box: what it shows is theirs to save.
+  bool passwordEdited_ = false;
 };
 
 }  // namespace kesto

@@ -8,6 +8,7 @@
 
 #include "dialogs/message_box.h"
 #include "gfx/color.h"
+#include "settings/mail_password.h"
 #include "settings/settings_values.h"
 
 namespace kesto {
@@ -24,9 +25,9 @@ class SetFormHost {
   // The device list of the interface table as last fetched (no new fetch).
   virtual std::vector<std::string> DeviceList() const = 0;
   virtual std::string SettingsPath() const = 0;
-  // The stored mail password's scrambling (the main window's scrambler).
-  virtual std::string EncryptText(const std::string& plain) const = 0;
-  virtual std::string DecryptText(const std::string& scrambled) const = 0;
+  // The mail password as the program keeps it (the keyring, or the
+  // settings file where none answers); the dialog shows it and saves into it.
+  virtual MailPassword& StoredMailPassword() = 0;
   // Where conversion and write errors are shown.
   virtual MessageBoxes& Messages() = 0;
   // How the hot keys are owned here, for the hot-key page to say.

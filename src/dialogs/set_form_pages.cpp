@@ -139,6 +139,8 @@ void TSetForm::BuildControls() {
   AddLabel(group, "メールの定期チェック", 12, 150);
   EdtCheckTime = AddUpDown(group, 140, 146, 64, 0, 9999);
   AddLabel(group, "分毎", 210, 150);
+  // One line under the boxes; the text comes with the password's place.
+  LMailPassword = Place(new QLabel(group), 12, 174, kPageWidth - 24, 15);
 
   Button1 = Place(new QPushButton("OK", this), 264, 208, 65, 25);
   Button2 = Place(new QPushButton(QString::fromUtf8("キャンセル"), this), 340, 208, 65, 25);

@@ -245,6 +245,21 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(found.insertAt), Line{text, end});
 }
 
+void ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines_.size();) {
+    std::string_view name, lineKey, value;
+    if (SectionName(lines_[i].text, name)) {
+      inSection = EqualsNoCase(name, section);
+    } else if (inSection && KeyOf(lines_[i].text, lineKey, value) && EqualsNoCase(lineKey, key)) {
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+      dirty_ = true;
+      continue;
+    }
+    ++i;
+  }
+}
+
 std::string ProfileFile::Text() const {
   std::string out;
   for (const Line& line : lines_) out += line.text + line.end;

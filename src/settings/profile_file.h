@@ -48,6 +48,9 @@ class ProfileFile {
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // Removes the key's line from every section of that name, so that no
+  // second copy of the key shows through on the next read.
+  void DeleteKey(std::string_view section, std::string_view key);
 
   // Writes the gathered changes to disk (nothing when there are none).
   // Throws EWriteError when the file cannot be replaced, or could not be read.

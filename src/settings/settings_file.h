@@ -34,6 +34,7 @@ class SettingsFile {
   void Write(const settings::Key& key, const std::string& value) {
     file_.WriteString(settings::kSection, key.name, value);
   }
+  void Remove(const settings::Key& key) { file_.DeleteKey(settings::kSection, key.name); }
   // Writes the changes; throws EWriteError ("<file> に書き込めません").
   void Close();
 

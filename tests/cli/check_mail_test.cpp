@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "cli/run_program.h"
-#include "net/encrypt.h"
+#include "settings/mail_password.h"
 #include "support/temp_dir.h"
 
 namespace kesto {
@@ -88,17 +88,23 @@ struct CheckMail : ::testing::Test {
   std::string program = dir.File("kestomon");
 
   void SetUp() override { std::filesystem::copy_file(test::ProgramBinary(), program); }
+  // No keyring anywhere: the settings file alone holds the account, whatever
+  // session the tests run in.
+  QProcessEnvironment WithoutKeyring() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.Path()));
+    return environment;
+  }
   void WriteSettings(const std::string& section) { dir.Write("kestomon.ini", "[Kestomon]\n" + section); }
 };
 
 TEST_F(CheckMail, OneCheckWithTheStoredAccount) {
-  TEncrypt scrambler;
-  scrambler.SetTextRange(kAllTextRanges);
-  scrambler.SetKey("pKdwwtRLMx");
+  const TEncrypt scrambler = MailPassScrambler();
   ScriptedPop3Server server(3);
   WriteSettings("MailHost=127.0.0.1\nMailUser=alice\nMailPass=" + scrambler.EncryptText("s3cret!") +
                 "\nMailPort=" + std::to_string(server.Port()) + "\n");
-  const auto run = test::RunProgram({"--check-mail"}, program);
+  const auto run = test::RunProgram({"--check-mail"}, program, WithoutKeyring());
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "Checking alice at 127.0.0.1:" + std::to_string(server.Port()) + "\nMessages: 3\n");
   EXPECT_EQ(server.Commands(), (std::vector<std::string>{"user alice", "pass s3cret!", "stat", "quit"}))
@@ -107,7 +113,7 @@ TEST_F(CheckMail, OneCheckWithTheStoredAccount) {
 
 TEST_F(CheckMail, AnIncompleteAccountIsReportedWithoutTouchingTheNetwork) {
   WriteSettings("MailHost=127.0.0.1\nMailUser=alice\n");
-  const auto run = test::RunProgram({"--check-mail"}, program);
+  const auto run = test::RunProgram({"--check-mail"}, program, WithoutKeyring());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "kestomon: no mail account in " + program + ".ini (MailHost, MailUser and MailPass are needed)\n");
 }

@@ -37,7 +37,7 @@ TEST_F(Dialogs, SettingsOkReachesTheRunningProgramAndTheFile) {
   EXPECT_EQ(file.ReadString("Kestomon", "SNTPServer", ""), "127.0.0.1");
   const std::string stored = file.ReadString("Kestomon", "MailPass", "");
   EXPECT_NE(stored, "hunter2");
-  EXPECT_EQ(form->Encrypt().DecryptText(stored), "hunter2");
+  EXPECT_EQ(MailPassScrambler().DecryptText(stored), "hunter2") << "no keyring here: the file keeps it";
 }
 
 // The hot-key page names the grabber the program runs with.

@@ -17,6 +17,7 @@
 #include "support/fake_desktop.h"
 #include "support/fake_interfaces.h"
 #include "support/fake_machine.h"
+#include "support/fake_password_store.h"
 #include "support/temp_dir.h"
 
 namespace kesto::test {
@@ -134,6 +135,12 @@ struct MainFormFixture : ::testing::Test {
   ClockSyncState clockSync;          // what the system says of its own synchronisation
   SilentUdpServer silentTimeServer;  // a time server that never answers
   std::string commandSocket;         // where the window takes commands from other processes; empty: nowhere
+  // The keyring of the mail password: none unless a test switches it on.
+  std::shared_ptr<FakeKeyring> keyring = [] {
+    auto none = std::make_shared<FakeKeyring>();
+    none->service = false;
+    return none;
+  }();
 
   MainFormFixture() {
     machine->memory = MemoryMB(4096, 2048);
@@ -182,6 +189,7 @@ struct MainFormFixture : ::testing::Test {
     env.trayBackend = FakeTrayBackend::Maker(desktop, tray);
     env.processStarter = std::make_unique<FakeProcessStarter>(started);
     env.commandSocketPath = commandSocket;
+    env.passwordStore = std::make_unique<FakePasswordStore>(keyring);
     env.runDialog = [this](QDialog& dialog) {
       dialogs.push_back(dialog.windowTitle().toStdString());
       if (onDialog) onDialog(dialog);

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "main_form_fixture.h"
+#include "settings/profile_file.h"
 
 namespace kesto {
 namespace {
@@ -166,16 +167,46 @@ TEST_F(MailCount, FollowsTheChecks) {
 }
 
 TEST_F(MailCount, StoredPasswordIsUnscrambled) {
-  const std::string scrambled = [] {
-    TEncrypt encrypt;
-    encrypt.SetTextRange(kAllTextRanges);
-    encrypt.SetKey("pKdwwtRLMx");
-    return encrypt.EncryptText("secret");
-  }();
+  const std::string scrambled = MailPassScrambler().EncryptText("secret");
   Settings("MailPass=\"" + scrambled + "\"\nMailHost=127.0.0.1\nMailUser=alice\n");
   Start();
   EXPECT_EQ(form->State.MailPass, "secret");
   EXPECT_EQ(form->MailChk().Pass(), "secret");
+}
+
+// The keyring answers after the start: the check that waited for the
+// password runs once it is there, and not before.
+TEST_F(MailCount, APasswordFromTheKeyringStartsTheCheckThatWaitedForIt) {
+  keyring->service = true;
+  keyring->entry = "from keyring";
+  keyring->hold = true;
+  test::SilentTcpServer mailServer;
+  mailServer.Open();
+  Settings("TrayInfo=10\nMailHost=127.0.0.1\nMailUser=alice\nMailPort=" + std::to_string(mailServer.port) + "\n");
+  Start();
+  EXPECT_TRUE(form->State.MailNeeded);
+  EXPECT_EQ(form->State.MailPass, "");
+  EXPECT_FALSE(form->MailChk().Checking()) << "no check without the password";
+
+  keyring->Release();
+  EXPECT_EQ(form->State.MailPass, "from keyring");
+  EXPECT_EQ(form->MailChk().Pass(), "from keyring");
+  EXPECT_EQ(form->MailChk().CheckTime(), form->State.MailInterval) << "polling is on";
+  EXPECT_EQ(mailServer.Accepted(), 1) << "and one check went to the server";
+}
+
+TEST_F(MailCount, AnOldFilesPasswordLeavesTheFileAtShutdownOnceTheKeyringHasIt) {
+  keyring->service = true;
+  const std::string scrambled = MailPassScrambler().EncryptText("secret");
+  Settings("MailUser=alice\nMailPass=" + scrambled + "\n");
+  Start();
+  EXPECT_EQ(form->State.MailPass, "secret");
+  for (int waited = 0; waited < 5000 && keyring->entry != "secret"; waited += 10) QTest::qWait(10);
+  ASSERT_EQ(keyring->entry, "secret") << "handed to the keyring at start";
+  EXPECT_EQ(ProfileFile(SettingsPath()).ReadString("Kestomon", "MailPass", ""), scrambled) << "until the next save";
+  Stop();
+  EXPECT_EQ(ProfileFile(SettingsPath()).ReadString("Kestomon", "MailPass", "<none>"), "<none>");
+  EXPECT_EQ(ProfileFile(SettingsPath()).ReadString("Kestomon", "MailUser", ""), "alice");
 }
 
 }  // namespace

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "dialogs/null_set_form_host.h"
-#include "net/encrypt.h"
+#include "support/fake_password_store.h"
 
 namespace kesto::test {
 
 class FakeSetFormHost : public NullSetFormHost {
  public:
-  explicit FakeSetFormHost(std::string settingsPath) : path(std::move(settingsPath)) {
-    scrambler.SetKey("pKdwwtRLMx");
-    scrambler.SetTextRange(kAllTextRanges);
-  }
+  explicit FakeSetFormHost(std::string settingsPath) : path(std::move(settingsPath)) {}
 
   std::int32_t networkDevice = 1;
   std::int32_t defragValue = 64;
@@ -25,7 +22,14 @@ class FakeSetFormHost : public NullSetFormHost {
   std::string path;
   bool hasPeriodicTimer = false;
   bool mailReady = false;
-  TEncrypt scrambler;
+  // The keyring behind the mail password: none unless a test switches it on.
+  std::shared_ptr<FakeKeyring> keyring = [] {
+    auto none = std::make_shared<FakeKeyring>();
+    none->service = false;
+    return none;
+  }();
+  std::unique_ptr<FakePasswordStore> store = std::make_unique<FakePasswordStore>(keyring);
+  std::unique_ptr<MailPassword> mailPassword;
   std::vector<std::string> calls;
   AutoOptions options;
 
@@ -35,8 +39,16 @@ class FakeSetFormHost : public NullSetFormHost {
   std::int64_t TotalMemoryMB() const override { return totalMemoryMB; }
   std::vector<std::string> DeviceList() const override { return devices; }
   std::string SettingsPath() const override { return path; }
-  std::string EncryptText(const std::string& plain) const override { return scrambler.EncryptText(plain); }
-  std::string DecryptText(const std::string& text) const override { return scrambler.DecryptText(text); }
+  // Read from the file as the gadget's start does, when the dialog first asks.
+  MailPassword& StoredMailPassword() override {
+    if (!mailPassword) {
+      mailPassword = std::make_unique<MailPassword>(*store, path);
+      mailPassword->Load(SettingsFile(path), adopt);
+    }
+    return *mailPassword;
+  }
+  bool adopt = false;  // whether that start hands a password in the file to the keyring
+  static std::string EncryptText(const std::string& plain) { return MailPassScrambler().EncryptText(plain); }
   HotKeyService hotKeyService = HotKeyService::X11Grabs;
   HotKeyService HotKeyServiceInUse() const override { return hotKeyService; }
 

@@ -63,6 +63,8 @@ struct SetFormTest : ::testing::Test {
   std::unique_ptr<TSetForm> Open() {
     auto form = std::make_unique<TSetForm>(host);
     form->show();
+    // What the keyring answers meanwhile: no one clicks in no time.
+    QCoreApplication::processEvents();
     return form;
   }
   std::string Saved() const { return test::ReadFile(host.path); }
@@ -362,6 +364,65 @@ TEST_F(SetFormTest, NonIntegerValueIsReportedAndTheDialogStillOpens) {
   EXPECT_EQ(form->EdtHost->text(), "pop.example.net") << "later keys are still read";
   EXPECT_EQ(form->TrkDefrag->value(), 64) << "the running values still arrive";
   EXPECT_EQ(form->CBDevice->currentIndex(), 1);
+}
+
+// The mail page says where the password is kept, as the keyring answered.
+TEST_F(SetFormTest, TheMailPageSaysWhereThePasswordIsKept) {
+  const struct {
+    const char* name;
+    bool service;
+    const char* refusal;
+    bool hold;
+    const char* line;
+    const char* detail;
+  } rows[] = {
+      {"no keyring", false, "", false, "保存先: 設定ファイル (キーリングなし)", "暗号化ではありません"},
+      {"a keyring", true, "", false, "保存先: キーリング (Secret Service)", "設定ファイルには書きません"},
+      {"a refusal", true, "Cannot create an item in a locked collection", false,
+       "保存先: 設定ファイル (キーリング拒否)", "Cannot create an item in a locked collection"},
+      {"no answer yet", true, "", true, "保存先: キーリングに問い合わせ中…", "ロックされたキーリング"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FakeSetFormHost fresh(dir.File("kestomon.ini"));
+    fresh.keyring->service = row.service;
+    fresh.keyring->refusal = row.refusal;
+    fresh.keyring->hold = row.hold;
+    TSetForm form(fresh);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.LMailPassword->text().toStdString(), row.line);
+    EXPECT_TRUE(form.LMailPassword->toolTip().contains(QString::fromUtf8(row.detail)))
+        << form.LMailPassword->toolTip().toStdString();
+    EXPECT_TRUE(form.TabMail->isAncestorOf(form.LMailPassword));
+  }
+}
+
+// While the keyring has not told the password, OK must not take the empty
+// box for it: the stored password stays, unless the user typed one.
+TEST_F(SetFormTest, APasswordTheKeyringHasNotToldIsLeftAsItIs) {
+  host.keyring->service = true;
+  host.keyring->entry = "kept";
+  host.keyring->hold = true;
+  auto form = Open();
+  EXPECT_EQ(form->EdtPass->text(), "");
+  form->Button1Click();
+  EXPECT_EQ(ValueOf(Saved(), "MailPass"), "<missing>");
+  host.keyring->Release();
+  EXPECT_EQ(host.keyring->entry, "kept");
+  EXPECT_EQ(host.keyring->log, std::vector<std::string>{"read"});
+
+  FakeSetFormHost typed(dir.File("kestomon.ini"));
+  typed.keyring->service = true;
+  typed.keyring->entry = "kept";
+  typed.keyring->hold = true;
+  TSetForm again(typed);
+  again.EdtPass->setText("typed");
+  emit again.EdtPass->textEdited("typed");
+  again.Button1Click();
+  typed.keyring->Release();
+  EXPECT_EQ(typed.keyring->entry, "typed");
+  EXPECT_EQ(again.EdtPass->text(), "typed") << "the late answer does not overwrite what was typed";
+  EXPECT_EQ(ValueOf(Saved(), "MailPass"), "<missing>") << "the keyring has it: the file let go";
 }
 
 }  // namespace

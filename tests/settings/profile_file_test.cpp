@@ -130,6 +130,31 @@ TEST(ProfileFileWrite, KeepsEverythingElseOfOddFiles) {
   }
 }
 
+// A deleted key is gone for every reader: no second copy shows through, and
+// every other line stays byte for byte.
+TEST(ProfileFileWrite, DeletedKeyIsGoneWithEveryCopy) {
+  const struct {
+    const char* name;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"one line", "[Kestomon]\nMailUser=a\nMailPass=x\nMailPort=110\n", "[Kestomon]\nMailUser=a\nMailPort=110\n"},
+      {"copies, any case",
+       "[Kestomon]\r\nMailPass=x\r\nmailpass = y\r\n[Other]\r\nMailPass=z\r\n[kestomon]\r\nMailPass=w",
+       "[Kestomon]\r\n[Other]\r\nMailPass=z\r\n[kestomon]\r\n"},
+      {"not there", "; MailPass=x\n[Kestomon]\nMailUser=a\n", "; MailPass=x\n[Kestomon]\nMailUser=a\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir.Write("k.ini", c.before);
+    ProfileFile file(path);
+    file.DeleteKey("Kestomon", "MailPass");
+    file.Close();
+    EXPECT_EQ(dir.Read("k.ini"), c.after) << c.name;
+    EXPECT_EQ(ProfileFile(path).ReadString("Kestomon", "MailPass", "<none>"), "<none>") << c.name;
+  }
+}
+
 // Values that reading would change are stored so that they read back unchanged.
 TEST(ProfileFileWrite, ValuesReadBackAsWritten) {
   const char* values[] = {"plain", "  outer blanks  ", "\"quoted\"", "'single'", "\"", "", "a\"b", "tab\t"};
