@@ -8,6 +8,8 @@ PACKAGES=(
   # build
   g++ clang cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libxcb1-dev libxcb-keysyms1-dev x11proto-dev libclang-rt-14-dev
+  # TLS for the mail check
+  libssl-dev openssl
   # static checks (clang's C++20 library is libstdc++-12-dev, a dependency of clang-14)
   clang-tidy clang-format cppcheck python3
   # a desktop to run and test on: X server, window manager, tray host, input, screenshots

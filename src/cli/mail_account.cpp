@@ -16,6 +16,7 @@ MailAccount ReadMailAccount(const std::string& settingsPath) {
   account.user = file.Read(settings::MailUser);
   account.pass = scrambler.DecryptText(file.Read(settings::MailPass));
   account.port = file.Read(settings::MailPort);
+  account.tls = file.Read(settings::MailTLS);
   return account;
 }
 

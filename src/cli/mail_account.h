@@ -9,10 +9,11 @@ struct MailAccount {
   std::string user;
   std::string pass;  // unscrambled
   std::string port;
+  std::string tls;  // MailTLS as written, "" when missing
   bool Complete() const { return !host.empty() && !user.empty() && !pass.empty(); }
 };
 
-// Reads MailHost, MailUser, MailPass and MailPort; a missing file is an empty account.
+// Reads MailHost, MailUser, MailPass, MailPort and MailTLS; a missing file is an empty account.
 MailAccount ReadMailAccount(const std::string& settingsPath);
 
 }  // namespace kesto::cli

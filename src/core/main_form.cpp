@@ -253,6 +253,7 @@ void TMainForm::ReadSettings() {
   mailChk_->SetPass(State.MailPass);
   State.MailPort = read.Text(key::MailPort);
   mailChk_->SetPort(State.MailPort);
+  mailChk_->SetSecurity(Pop3SecurityFromText(read.Text(key::MailTLS)));
   State.MailInterval = read.Int(key::MailCheckTime) * 60;
 
   try {

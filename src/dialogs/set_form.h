@@ -70,6 +70,8 @@ class TSetForm : public QDialog {
   QLineEdit* EdtUser = nullptr;
   QLineEdit* EdtPass = nullptr;
   QLineEdit* EdtPort = nullptr;
+  QComboBox* CBMailTLS = nullptr;  // none, STARTTLS, SSL/TLS, and "automatic" for files from before the choice
+  QLabel* LMailTLS = nullptr;      // says when the login may go out unencrypted
   TEditUpDown* EdtCheckTime = nullptr;
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
@@ -84,6 +86,8 @@ class TSetForm : public QDialog {
   void ApplySettings();
   void WriteSettings();
   void WriteAutostart();
+  void ShowMailTLSNote();
+  std::string MailTLSSetting() const;
 
   SetFormHost& host_;
   // Where the session's autostart entry lives, read when the dialog is made.
