@@ -82,7 +82,10 @@ void TWSocket::TlsReceiveLoop(int error) {
     TlsFailed(tls_->Error());
     return;
   }
-  for (int pass = 0; pass < kMaxReceivePasses && !tlsPlain_.empty(); ++pass) {
+  // Handed out until the reader has taken it all: no later notification
+  // would come for data that has already left the handle. The reads above
+  // bound what there is.
+  while (!tlsPlain_.empty()) {
     const std::size_t before = tlsPlain_.size();
     lastError_ = 0;
     try {
