@@ -15,7 +15,8 @@ MailAccount ReadMailAccount(const std::string& settingsPath) {
   account.host = file.Read(settings::MailHost);
   account.user = file.Read(settings::MailUser);
   account.pass = scrambler.DecryptText(file.Read(settings::MailPass));
-  account.port = file.Read(settings::MailPort);
+  // Empty without the key: the check then takes the port of its kind of TLS.
+  account.port = file.Read({settings::MailPort.name, ""});
   account.tls = file.Read(settings::MailTLS);
   return account;
 }

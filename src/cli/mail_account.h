@@ -8,8 +8,8 @@ struct MailAccount {
   std::string host;
   std::string user;
   std::string pass;  // unscrambled
-  std::string port;
-  std::string tls;  // MailTLS as written, "" when missing
+  std::string port;  // "" when the file has none
+  std::string tls;   // MailTLS as written, "" when missing
   bool Complete() const { return !host.empty() && !user.empty() && !pass.empty(); }
 };
 

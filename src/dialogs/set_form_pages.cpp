@@ -143,6 +143,12 @@ void TSetForm::BuildControls() {
   for (const char* choice : kMailTLSChoices) CBMailTLS->addItem(QString::fromUtf8(choice));
   LMailTLS = Place(new QLabel(group), 12, 172, kPageWidth - 24, 18);
   connect(CBMailTLS, &QComboBox::currentIndexChanged, this, [this] { ShowMailTLSNote(); });
+  // A choice made by hand takes the port along when it is the other kind's
+  // standard one; a port of the user's own stays.
+  connect(CBMailTLS, &QComboBox::activated, this, [this](int index) {
+    if (index == 2 && EdtPort->text() == "110") EdtPort->setText("995");
+    if (index != 2 && EdtPort->text() == "995") EdtPort->setText("110");
+  });
   EdtPass->setEchoMode(QLineEdit::Password);
   EdtPass->setStyleSheet("lineedit-password-character: 42");  // "*" for each character
   AddLabel(group, "メールの定期チェック", 12, 150);

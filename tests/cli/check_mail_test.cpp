@@ -141,6 +141,12 @@ TEST_F(CheckMail, ARefusedConnectionSaysWhy) {
                          ": Connection refused\n");
 }
 
+TEST_F(CheckMail, TlsFromTheStartWithoutAPortGoesToItsOwnPort) {
+  WriteSettings("MailHost=127.0.0.1\nMailUser=alice\nMailPass=" + Scrambled("x") + "\nMailTLS=2\n");
+  const auto run = test::RunProgram({"--check-mail"}, program);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Checking alice at 127.0.0.1:995 (TLS)");
+}
+
 TEST_F(CheckMail, AnIncompleteAccountIsReportedWithoutTouchingTheNetwork) {
   WriteSettings("MailHost=127.0.0.1\nMailUser=alice\n");
   const auto run = test::RunProgram({"--check-mail"}, program);

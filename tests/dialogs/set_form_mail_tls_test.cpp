@@ -62,5 +62,27 @@ TEST(SetFormMailTls, ShowsSavesAndAppliesTheChoice) {
   }
 }
 
+TEST(SetFormMailTls, AChoiceByHandTakesTheStandardPortAlong) {
+  struct Case {
+    const char* port;
+    int picked;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"110", 2, "995"}, {"995", 1, "110"}, {"995", 0, "110"}, {"1110", 2, "1110"}, {"110", 1, "110"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.port) + " -> " + std::to_string(c.picked));
+    test::TempDir dir;
+    test::FakeSetFormHost host{dir.File("kestomon.ini")};
+    dir.Write("kestomon.ini", std::string("[Kestomon]\nMailPort=") + c.port + "\n");
+    auto form = std::make_unique<TSetForm>(host);
+    form->show();
+    EXPECT_EQ(form->EdtPort->text().toStdString(), c.port) << "opening changes no port";
+    form->CBMailTLS->setCurrentIndex(c.picked);
+    emit form->CBMailTLS->activated(c.picked);
+    EXPECT_EQ(form->EdtPort->text().toStdString(), c.after);
+  }
+}
+
 }  // namespace
 }  // namespace kesto
