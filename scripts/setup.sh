@@ -26,6 +26,9 @@ PACKAGES=(
   fonts-ipafont-gothic
   # the real servers the network tests talk to (started by the tests, never as services)
   chrony dovecot-core dovecot-pop3d
+  # the system's time service the clock setter asks when it may not set the
+  # clock itself (systemd-timedated, started by the tests on a bus of their own)
+  systemd
   # checking the desktop entry of the package
   desktop-file-utils
   # X resource counts of the soak script

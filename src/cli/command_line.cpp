@@ -118,39 +118,6 @@ std::optional<std::string> FirstNotForQt(const std::vector<std::string>& argumen
 
 }  // namespace
 
-std::optional<HostPort> SplitHostPort(const std::string& text) {
-  HostPort result;
-  std::string portText;
-  bool hasPort = false;
-  if (!text.empty() && text.front() == '[') {
-    const auto close = text.find(']');
-    if (close == std::string::npos) return std::nullopt;
-    result.host = text.substr(1, close - 1);
-    const std::string after = text.substr(close + 1);
-    if (!after.empty()) {
-      if (after.front() != ':') return std::nullopt;
-      hasPort = true;
-      portText = after.substr(1);
-    }
-  } else {
-    const auto colon = text.find(':');
-    // More than one colon is a bare IPv6 address, which has no port here.
-    if (colon != std::string::npos && text.find(':', colon + 1) == std::string::npos) {
-      result.host = text.substr(0, colon);
-      hasPort = true;
-      portText = text.substr(colon + 1);
-    } else {
-      result.host = text;
-    }
-  }
-  if (result.host.empty()) return std::nullopt;
-  if (hasPort) {
-    if (!IsNumber(portText, 1, 65535, nullptr)) return std::nullopt;
-    result.port = portText;
-  }
-  return result;
-}
-
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   bool anyJob = false;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "net/host_port.h"
+
 namespace kesto::cli {
 
 inline constexpr const char* kVersionText = "Kestomon 1.30beta2";
@@ -41,13 +43,9 @@ struct CommandLine {
 // `arguments` excludes the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// "HOST", "HOST:PORT" or "[HOST]:PORT" split; nothing when the port is not a
-// number from 1 to 65535 or the host is empty.
-struct HostPort {
-  std::string host;
-  std::string port;
-};
-std::optional<HostPort> SplitHostPort(const std::string& text);
+// --sntp takes its server as the settings dialog does (net/host_port.h).
+using kesto::HostPort;
+using kesto::SplitHostPort;
 
 std::string HelpText();
 // The line that sends a lost user to --help, after an error.

@@ -154,7 +154,7 @@ class TMainForm : public QWidget {
   bool SkinShowsMail() const;
   void SetMailCheckTime(int seconds);
   void CheckMail();
-  void StartTimeQuery(const std::string& host);
+  void StartTimeQuery(const std::string& server);
   void OpenAboutBox();
   void OpenTcpList();
   void OpenSettings();

@@ -4,8 +4,12 @@
 #include <QLocale>
 #include <QTime>
 
+#include <optional>
+
+#include "core/clock_difference.h"
 #include "core/main_form.h"
 #include "net/date_time.h"
+#include "net/host_port.h"
 #include "net/wall_clock.h"
 
 namespace kesto {
@@ -30,28 +34,50 @@ double ClockTarget(WallClock& clock, double clockError) {
 
 }  // namespace
 
-void TMainForm::StartTimeQuery(const std::string& host) {
-  sntpCli_->SetHost(host);
+// The server is written as HOST, HOST:PORT or [IPv6]:PORT, as on the
+// command line; without a port it is NTP's own.
+void TMainForm::StartTimeQuery(const std::string& server) {
+  const std::optional<HostPort> split = SplitHostPort(server);
+  if (!split) {
+    SntpCliDisconnected();
+    if (env_.messageBoxes != nullptr)
+      env_.messageBoxes->Show("NTPサーバーのアドレスが正しくありません: " + server, "Error", MsgButtons::Ok,
+                              MsgIcon::Warning);
+    return;
+  }
+  sntpCli_->SetHost(split->host);
+  sntpCli_->SetPort(split->port.empty() ? "123" : split->port);
   sntpCli_->GetNtp();
 }
 
 void TMainForm::SntpCliDisconnected() { menu_.NTime->setEnabled(true); }
 
 void TMainForm::SntpCliGetNtp(double clockError) {
+  // A clock the system keeps right itself is left to it: setting it by hand
+  // would fight the time service, which refuses a change meanwhile anyway.
+  // The user still sees how far it is from the server.
+  const bool systemKeepsTime = env_.systemClock->SyncState().SystemKeepsTime();
   if (State.AutoSetTime) {
+    if (systemKeepsTime) return;
     // Corrected silently; a refusal is still worth a word.
-    const ClockSetResult result = env_.systemClock->SetUtcTime(ClockTarget(*env_.wallClock, clockError));
+    const ClockSetResult result = env_.systemClock->SetUtcTime(ClockTarget(*env_.wallClock, clockError), clockError);
     if (!result.ok && env_.messageBoxes != nullptr)
       env_.messageBoxes->Show("時刻を修正できません\r\n" + result.error, "Error", MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   if (env_.messageBoxes == nullptr) return;
   const double now = env_.wallClock->LocalNow();
-  const std::string question = "サーバー時間: " + FormatDateTime(now + clockError / kSecondsPerDay) + "\r\n" +
-                               "ローカル時間: " + FormatDateTime(now) + "\r\n\r\n" + "修正しますか？";
+  const std::string times = "サーバー時間: " + FormatDateTime(now + clockError / kSecondsPerDay) + "\r\n" +
+                            "ローカル時間: " + FormatDateTime(now) + "\r\n" + ClockDifferenceText(clockError);
+  if (systemKeepsTime) {
+    env_.messageBoxes->Show("時刻はシステムが自動で合わせています\r\n\r\n" + times, "時刻修正", MsgButtons::Ok,
+                            MsgIcon::Information);
+    return;
+  }
+  const std::string question = times + "\r\n\r\n" + "修正しますか？";
   if (env_.messageBoxes->Show(question, "時刻修正", MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok) return;
   // The moment of the answer counts, not the moment the box opened.
-  const ClockSetResult result = env_.systemClock->SetUtcTime(ClockTarget(*env_.wallClock, clockError));
+  const ClockSetResult result = env_.systemClock->SetUtcTime(ClockTarget(*env_.wallClock, clockError), clockError);
   if (result.ok)
     env_.messageBoxes->Show("正常に修正しました", "確認", MsgButtons::Ok, MsgIcon::Information);
   else

@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <limits>
 
 #include "dialogs/hot_key_service_text.h"
+#include "net/host_port.h"
 #include "settings/settings_file.h"
 #include "settings/settings_keys.h"
 
@@ -232,7 +234,22 @@ void TSetForm::WriteAutostart() {
     autostart_.Disable();
 }
 
+// The time server is taken as the command line takes it; a text the time
+// command could not use is refused here, where the user can still mend it.
+bool TSetForm::SntpServerValid() {
+  if (SplitHostPort(Std(EdtSNTP->text()))) return true;
+  host_.Messages().Show(
+      "NTPサーバーのアドレスは「ホスト名」「ホスト名:ポート」「[IPv6アドレス]:ポート」のどれかの形で入力してください"
+      "（ポートは 1 から 65535）",
+      kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
+  for (QTreeWidgetItemIterator it(TreeView); *it != nullptr; ++it)
+    if ((*it)->text(0) == TabTime->objectName()) TreeView->setCurrentItem(*it);
+  EdtSNTP->setFocus();
+  return false;
+}
+
 void TSetForm::Button1Click() {
+  if (!SntpServerValid()) return;
   ApplySettings();
   try {
     WriteSettings();

@@ -88,6 +88,7 @@ class TSetForm : public QDialog {
   void WriteAutostart();
   void ShowMailTLSNote();
   std::string MailTLSSetting() const;
+  bool SntpServerValid();
 
   SetFormHost& host_;
   // Where the session's autostart entry lives, read when the dialog is made.

@@ -183,28 +183,5 @@ TEST(CommandLine, GadgetCommandsNameTheirWordAndAreListedInTheHelp) {
     EXPECT_NE(help.find(std::string("--") + command), std::string::npos) << command;
 }
 
-TEST(CommandLine, HostAndPortSplit) {
-  struct Row {
-    const char* text;
-    std::optional<HostPort> expected;
-  } const rows[] = {
-      {"pool.ntp.org", HostPort{"pool.ntp.org", ""}},
-      {"127.0.0.1:123", HostPort{"127.0.0.1", "123"}},
-      {"[::1]:123", HostPort{"::1", "123"}},
-      {"::1", HostPort{"::1", ""}},
-      {"[::1]x", std::nullopt},
-      {"[::1", std::nullopt},
-      {"host:", std::nullopt},
-      {"host:12a", std::nullopt},
-  };
-  for (const Row& row : rows) {
-    const auto split = SplitHostPort(row.text);
-    ASSERT_EQ(split.has_value(), row.expected.has_value()) << row.text;
-    if (!split) continue;
-    EXPECT_EQ(split->host, row.expected->host) << row.text;
-    EXPECT_EQ(split->port, row.expected->port) << row.text;
-  }
-}
-
 }  // namespace
 }  // namespace kesto::cli

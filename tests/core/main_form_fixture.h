@@ -91,15 +91,18 @@ struct FakeClocks final : WallClock {
   double LocalNow() override { return local; }
 };
 struct FakeSystemClock final : SystemClock {
-  explicit FakeSystemClock(std::vector<double>* sets, std::string* refusal) : sets_(sets), refusal_(refusal) {}
-  ClockSetResult SetUtcTime(double utcDateTime) override {
+  FakeSystemClock(std::vector<double>* sets, std::string* refusal, ClockSyncState* sync)
+      : sets_(sets), refusal_(refusal), sync_(sync) {}
+  ClockSetResult SetUtcTime(double utcDateTime, double /*offsetSeconds*/) override {
     sets_->push_back(utcDateTime);
-    return refusal_->empty() ? ClockSetResult{true, ""} : ClockSetResult{false, *refusal_};
+    return refusal_->empty() ? ClockSetResult{true, "", false} : ClockSetResult{false, *refusal_, false};
   }
+  ClockSyncState SyncState() override { return *sync_; }
 
  private:
   std::vector<double>* sets_;
   std::string* refusal_;
+  ClockSyncState* sync_;
 };
 
 // Blocks from the heap, so a real optimiser run in a test stays small and quick.
@@ -128,6 +131,7 @@ struct MainFormFixture : ::testing::Test {
   std::shared_ptr<FakeClocks> clocks = std::make_shared<FakeClocks>();
   std::vector<double> clockSets;     // every UTC date-time the system clock was set to
   std::string clockRefusal;          // non-empty: setting the clock fails with this reason
+  ClockSyncState clockSync;          // what the system says of its own synchronisation
   SilentUdpServer silentTimeServer;  // a time server that never answers
   std::string commandSocket;         // where the window takes commands from other processes; empty: nowhere
 
@@ -155,8 +159,8 @@ struct MainFormFixture : ::testing::Test {
   // Time queries go to a local server that never answers.
   void UseSilentTimeServer() {
     silentTimeServer.Open();
-    form->State.SNTPServer = "127.0.0.1";
-    form->SntpCli().SetPort(std::to_string(silentTimeServer.port));
+    // The port goes with the server, as the settings dialog writes it.
+    form->State.SNTPServer = "127.0.0.1:" + std::to_string(silentTimeServer.port);
   }
 
   HotKeyMechanism hotKeyMechanism = HotKeyMechanism::X11Grabs;  // what the fake grabber says it is
@@ -170,7 +174,7 @@ struct MainFormFixture : ::testing::Test {
     env.optimiserMachine = std::make_unique<FakeMachine>(machine);
     env.blockAllocator = std::make_unique<HeapBlocks>();
     env.wallClock = clocks;
-    env.systemClock = std::make_unique<FakeSystemClock>(&clockSets, &clockRefusal);
+    env.systemClock = std::make_unique<FakeSystemClock>(&clockSets, &clockRefusal, &clockSync);
     env.messageBoxes = &boxes;
     env.terminate = [this] { ++terminated; };
     env.windowStacking = std::make_shared<FakeWindowStacking>(desktop);

@@ -20,7 +20,9 @@ TEST_F(TimeCommand, AsksThenSetsTheClockAtTheMomentOfTheAnswer) {
   const std::string& question = boxes.shown[0].text;
   EXPECT_EQ(question.rfind("サーバー時間: ", 0), 0u) << question;
   EXPECT_NE(question.find("12:01:30\r\nローカル時間: "), std::string::npos) << question;
-  EXPECT_NE(question.find("12:00:00\r\n\r\n修正しますか？"), std::string::npos) << question;
+  EXPECT_NE(question.find("12:00:00\r\n時刻のずれ: ローカル時間が 90.000 秒遅れています\r\n\r\n修正しますか？"),
+            std::string::npos)
+      << question;
   ASSERT_EQ(clockSets.size(), 1u);
   EXPECT_NEAR(clockSets[0], clocks->local - clocks->utcOffset + 90 * kSecond, 1e-9);
   EXPECT_EQ(boxes.shown[1].text, "正常に修正しました");
@@ -55,6 +57,53 @@ TEST_F(TimeCommand, AutomaticModeSetsTheServerTimeSilently) {
   form->SntpCliGetNtp(5.0);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "時刻を修正できません\r\nOperation not permitted");
+}
+
+// A clock the system's time service keeps is not set by hand: the user is
+// shown how far it is from the server, and the automatic mode leaves it be.
+TEST_F(TimeCommand, ClockKeptByTheSystemIsShownNotSet) {
+  struct Case {
+    const char* name;
+    ClockSyncState sync;
+  } cases[] = {{"time service on", {true, false}}, {"kernel synchronised", {false, true}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool automatic : {false, true}) {
+      Stop();
+      Settings(automatic ? "AutoSetTime=1\n" : "AutoSetTime=0\n");
+      Start();
+      clockSync = c.sync;
+      boxes.shown.clear();
+      boxes.nextAnswers = {MsgAnswer::Ok};
+      form->SntpCliGetNtp(-1.5);
+      EXPECT_TRUE(clockSets.empty());
+      if (automatic) {
+        EXPECT_TRUE(boxes.shown.empty());
+        continue;
+      }
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
+      EXPECT_EQ(boxes.shown[0].text.rfind("時刻はシステムが自動で合わせています\r\n\r\nサーバー時間: ", 0), 0u)
+          << boxes.shown[0].text;
+      EXPECT_NE(boxes.shown[0].text.find("\r\n時刻のずれ: ローカル時間が 1.500 秒進んでいます"), std::string::npos)
+          << boxes.shown[0].text;
+    }
+  }
+}
+
+// The server is written as on the command line; a text that names none is
+// said to be wrong instead of being looked up as a host name.
+TEST_F(TimeCommand, ServerTextThatIsNoAddressIsNamed) {
+  Start();
+  for (const char* server : {"", "host:0", "[::1", "host:port"}) {
+    SCOPED_TRACE(server);
+    boxes.shown.clear();
+    form->State.SNTPServer = server;
+    form->Menu().NTime->trigger();
+    EXPECT_TRUE(form->Menu().NTime->isEnabled());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, std::string("NTPサーバーのアドレスが正しくありません: ") + server);
+  }
 }
 
 // 02:30 comes twice in Berlin on 2024-10-27, once in summer time (00:30 UTC)

@@ -292,6 +292,42 @@ TEST_F(SetFormTest, MailPollingRestartsOnlyWhenMailIsReady) {
   }
 }
 
+// The time server is written as on the command line; a text the time
+// command could not use keeps the dialog open on its page, with nothing
+// applied or saved.
+TEST_F(SetFormTest, TimeServerIsTakenAsHostAndPort) {
+  struct Row {
+    const char* text;
+    bool accepted;
+  } const rows[] = {
+      {"ntp.example.net", true}, {"127.0.0.1:12300", true}, {"[::1]:12300", true}, {"::1", true},   {"", false},
+      {"host:", false},          {"host:65536", false},     {"[::1]x", false},     {"[::1", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    dir.Write("kestomon.ini", SavedSettings(host));
+    host.calls.clear();
+    host.messages.shown.clear();
+    auto form = Open();
+    form->TreeView->setCurrentItem(form->TreeView->topLevelItem(0)->child(0));
+    form->EdtSNTP->setText(QString::fromStdString(row.text));
+    form->Button1Click();
+    if (row.accepted) {
+      EXPECT_TRUE(host.messages.shown.empty());
+      EXPECT_EQ(ValueOf(Saved(), "SNTPServer"), row.text);
+      EXPECT_EQ(host.CallsStarting("SetSNTPServer"),
+                std::vector<std::string>{std::string("SetSNTPServer ") + row.text});
+      continue;
+    }
+    ASSERT_EQ(host.messages.shown.size(), 1u);
+    EXPECT_NE(host.messages.shown[0].text.find("「ホスト名:ポート」"), std::string::npos);
+    EXPECT_EQ(Saved(), SavedSettings(host));
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabTime);
+  }
+}
+
 TEST_F(SetFormTest, CancelChangesNothing) {
   const std::string before = SavedSettings(host) + "; a comment the user keeps\r\n[Other]\nKey=1\n";
   dir.Write("kestomon.ini", before);

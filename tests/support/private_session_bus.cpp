@@ -12,14 +12,14 @@ namespace {
 constexpr const char* kConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <type>session</type>
+  <type>@TYPE@</type>
   <listen>unix:path=@SOCKET@</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow user="*"/>
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
-    <allow own="*"/>
+    <allow own="*"/>@RECEIVE@
   </policy>
 </busconfig>
 )";
@@ -35,6 +35,10 @@ bool PrivateSessionBus::Start() {
   std::string config = kConfig;
   const std::string socket = folder_.File("bus");
   config.replace(config.find("@SOCKET@"), 8, socket);
+  const bool system = kind_ == Kind::System;
+  config.replace(config.find("@TYPE@"), 6, system ? "system" : "session");
+  // A system bus refuses every reply and signal unless a rule lets it through.
+  config.replace(config.find("@RECEIVE@"), 9, system ? "\n    <allow receive_sender=\"*\"/>" : "");
   const std::string configPath = folder_.Write("bus.conf", config);
   daemon_ = std::make_unique<QProcess>();
   daemon_->setProcessChannelMode(QProcess::SeparateChannels);

@@ -16,7 +16,10 @@ namespace kesto::test {
 
 class PrivateSessionBus {
  public:
-  PrivateSessionBus() = default;
+  // A system bus is configured as one (a system service refuses a bus of
+  // the session's type), yet still lets every user in and every name be taken.
+  enum class Kind { Session, System };
+  explicit PrivateSessionBus(Kind kind = Kind::Session) : kind_(kind) {}
   ~PrivateSessionBus();
   PrivateSessionBus(const PrivateSessionBus&) = delete;
   PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
@@ -32,6 +35,7 @@ class PrivateSessionBus {
   QDBusConnection Connect(const QString& name);
 
  private:
+  Kind kind_;
   TempDir folder_;
   std::unique_ptr<QProcess> daemon_;
   QString address_;
