@@ -11,6 +11,8 @@ PACKAGES=(
   # the mail password in the desktop's keyring: QtKeychain, and libsecret,
   # which QtKeychain loads only at run time (no package dependency brings it)
   qtkeychain-qt6-dev libsecret-1-0
+  # TLS for the mail check
+  libssl-dev openssl
   # static checks (clang's C++20 library is libstdc++-12-dev, a dependency of clang-14)
   clang-tidy clang-format cppcheck python3
   # a desktop to run and test on: X server, window manager, tray host, input, screenshots

@@ -19,7 +19,9 @@ MailAccount ReadMailAccount(const std::string& settingsPath, PasswordStore& keyr
   MailAccount account;
   account.host = file.Read(settings::MailHost);
   account.user = file.Read(settings::MailUser);
-  account.port = file.Read(settings::MailPort);
+  // Empty without the key: the check then takes the port of its kind of TLS.
+  account.port = file.Read({settings::MailPort.name, ""});
+  account.tls = file.Read(settings::MailTLS);
 
   // Read only: a console check moves nothing into the keyring.
   MailPassword password(keyring, settingsPath);

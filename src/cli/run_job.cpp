@@ -58,9 +58,11 @@ int CheckMail(std::ostream& out, std::ostream& err) {
     err << "kestomon: no mail account in " << settingsPath << " (MailHost, MailUser and MailPass are needed)\n";
     return kExitFailed;
   }
-  out << "Checking " << account.user << " at " << account.host << ":" << (account.port.empty() ? "110" : account.port)
-      << "\n";
-  return RunMailDiagnostic(account.host, account.port, account.user, account.pass, out);
+  const Pop3Security security = Pop3SecurityFromText(account.tls);
+  const char* defaultPort = security == Pop3Security::Implicit ? "995" : "110";
+  out << "Checking " << account.user << " at " << account.host << ":"
+      << (account.port.empty() ? defaultPort : account.port) << " (" << Pop3SecurityName(security) << ")\n";
+  return RunMailDiagnostic(account.host, account.port, account.user, account.pass, security, out);
 }
 
 int RenderSkinFile(const CommandLine& line, const std::string& skinFile, const TSkinValues& values, std::ostream& err) {

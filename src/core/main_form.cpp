@@ -259,6 +259,13 @@ void TMainForm::ReadSettings() {
   mailChk_->SetPass(State.MailPass);
   State.MailPort = read.Text(key::MailPort);
   mailChk_->SetPort(State.MailPort);
+  const Pop3Security mailSecurity = Pop3SecurityFromText(read.Text(key::MailTLS));
+  mailChk_->SetSecurity(mailSecurity);
+  // Without a port of its own, TLS from the start goes to its own port.
+  if (mailSecurity == Pop3Security::Implicit && read.Text({key::MailPort.name, ""}).empty()) {
+    State.MailPort = "995";
+    mailChk_->SetPort(State.MailPort);
+  }
   State.MailInterval = read.Int(key::MailCheckTime) * 60;
 
   try {

@@ -50,6 +50,9 @@ void SetFormAdapter::SetMailAccount(const std::string& host, const std::string& 
   p_.mailChk.SetPass(pass);
   p_.mailChk.SetPort(port);
 }
+void SetFormAdapter::SetMailSecurity(const std::string& tlsSetting) {
+  p_.mailChk.SetSecurity(Pop3SecurityFromText(tlsSetting));
+}
 bool SetFormAdapter::MailReady() const { return p_.mailReady(); }
 void SetFormAdapter::SetMailCheckTime(std::int32_t seconds) { p_.setMailCheckTime(seconds); }
 void SetFormAdapter::SetMailInterval(std::int32_t seconds) { p_.state.MailInterval = seconds; }

@@ -60,6 +60,7 @@ class SetFormAdapter final : public SetFormHost {
   void CreatePeriodicDefragTimer(std::int32_t intervalMs) override;
   void SetMailAccount(const std::string& host, const std::string& user, const std::string& pass,
                       const std::string& port) override;
+  void SetMailSecurity(const std::string& tlsSetting) override;
   bool MailReady() const override;
   void SetMailCheckTime(std::int32_t seconds) override;
   void SetMailInterval(std::int32_t seconds) override;

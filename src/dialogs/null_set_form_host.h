@@ -46,6 +46,7 @@ class NullSetFormHost : public SetFormHost {
   bool HasPeriodicDefragTimer() const override { return false; }
   void CreatePeriodicDefragTimer(std::int32_t) override {}
   void SetMailAccount(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+  void SetMailSecurity(const std::string&) override {}
   bool MailReady() const override { return false; }
   void SetMailCheckTime(std::int32_t) override {}
   void SetMailInterval(std::int32_t) override {}

@@ -111,6 +111,17 @@ void TSetForm::ReadSettings() {
   EdtUser->setText(QText(read.Text(settings::MailUser)));
   ShowMailPassword();
   EdtPort->setText(QText(read.Text(settings::MailPort)));
+  // A file from before the choice keeps its behaviour, "automatic", until
+  // the user picks one of the three.
+  const std::string tls = read.Text(settings::MailTLS);
+  const int tlsIndex = tls == "0" ? 0 : tls == "1" ? 1 : tls == "2" ? 2 : -1;
+  if (tlsIndex < 0) {
+    if (CBMailTLS->count() < 4) CBMailTLS->addItem(QString::fromUtf8("自動"));
+    CBMailTLS->setCurrentIndex(3);
+  } else {
+    CBMailTLS->setCurrentIndex(tlsIndex);
+  }
+  ShowMailTLSNote();
   EdtCheckTime->SetPosition(read.Int(settings::MailCheckTime));
   NumSCB->SetColor(host_.NumColor());
   ChkAutoStart->setChecked(autostart_.Enabled(QCoreApplication::applicationFilePath().toStdString()));
@@ -172,6 +183,7 @@ void TSetForm::ApplySettings() {
     host_.CreatePeriodicDefragTimer(EdtAutoTime->Position() * 60000);
 
   host_.SetMailAccount(Std(EdtHost->text()), Std(EdtUser->text()), Std(EdtPass->text()), Std(EdtPort->text()));
+  host_.SetMailSecurity(MailTLSSetting());
 
   const std::int32_t mailSeconds = EdtCheckTime->Position() * 60;
   if (host_.MailReady()) {
@@ -181,6 +193,18 @@ void TSetForm::ApplySettings() {
   } else {
     host_.SetMailInterval(mailSeconds);
   }
+}
+
+// "0", "1", "2" for the three choices, "" for "automatic".
+std::string TSetForm::MailTLSSetting() const {
+  const int index = CBMailTLS->currentIndex();
+  return index >= 0 && index <= 2 ? std::to_string(index) : std::string();
+}
+
+void TSetForm::ShowMailTLSNote() {
+  const int index = CBMailTLS->currentIndex();
+  const char* note = index == 0 ? "暗号化されていない接続です" : index == 3 ? "STLSがなければ暗号化されません" : "";
+  LMailTLS->setText(QString::fromUtf8(note));
 }
 
 void TSetForm::WriteSettings() {
@@ -207,6 +231,7 @@ void TSetForm::WriteSettings() {
   MailPassword& password = host_.StoredMailPassword();
   if (password.Known() || passwordEdited_) password.WriteInto(file, Std(EdtPass->text()));
   file.Write(settings::MailPort, Std(EdtPort->text()));
+  if (const std::string tls = MailTLSSetting(); !tls.empty()) file.Write(settings::MailTLS, tls);
   file.Write(settings::MailCheckTime, IntToText(EdtCheckTime->Position()));
   file.Close();
   // Only now, with the file holding it: the keyring takes the password, and

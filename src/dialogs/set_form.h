@@ -70,6 +70,8 @@ class TSetForm : public QDialog {
   QLineEdit* EdtUser = nullptr;
   QLineEdit* EdtPass = nullptr;
   QLineEdit* EdtPort = nullptr;
+  QComboBox* CBMailTLS = nullptr;  // none, STARTTLS, SSL/TLS, and "automatic" for files from before the choice
+  QLabel* LMailTLS = nullptr;      // says when the login may go out unencrypted
   TEditUpDown* EdtCheckTime = nullptr;
   QLabel* LMailPassword = nullptr;  // where the password is kept
   QPushButton* Button1 = nullptr;
@@ -85,6 +87,8 @@ class TSetForm : public QDialog {
   void ApplySettings();
   void WriteSettings();
   void WriteAutostart();
+  void ShowMailTLSNote();
+  std::string MailTLSSetting() const;
   bool SntpServerValid();
   // The password as the program keeps it, and the line that says where.
   void ShowMailPassword();

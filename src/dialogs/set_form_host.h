@@ -64,6 +64,9 @@ class SetFormHost {
   // 9: the mailbox counter's account.
   virtual void SetMailAccount(const std::string& host, const std::string& user, const std::string& pass,
                               const std::string& port) = 0;
+  // How the check protects the login, as the settings file writes it
+  // (MailTLS: "0", "1", "2", or "" to use STLS when the server offers it).
+  virtual void SetMailSecurity(const std::string& tlsSetting) = 0;
   // 10: with a complete account and a mail display, polling restarts with the
   // new period and a check runs now; otherwise only the period is kept.
   virtual bool MailReady() const = 0;

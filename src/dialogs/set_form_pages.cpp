@@ -17,6 +17,9 @@ constexpr int kPageWidth = 255;  // ends 8 pixels inside the right edge, as the 
 constexpr int kPageHeight = 193;
 constexpr int kEditHeight = 21;
 
+// The encryption choices in the order of MailTLS's values "0", "1", "2".
+constexpr const char* kMailTLSChoices[] = {"暗号化なし", "STARTTLS", "SSL/TLS"};
+
 QLabel* AddLabel(QWidget* parent, const char* text, int x, int y) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->move(x, y);
@@ -134,6 +137,18 @@ void TSetForm::BuildControls() {
     AddLabel(group, mailLabels[i], 12, 30 + 30 * i);
     *mailEdits[i] = Place(new QLineEdit(group), 100, 26 + 30 * i, kPageWidth - 112, kEditHeight);
   }
+  // The encryption beside the port it decides.
+  EdtPort->setGeometry(100, 116, 44, kEditHeight);
+  CBMailTLS = Place(new QComboBox(group), 150, 116, kPageWidth - 162, kEditHeight);
+  for (const char* choice : kMailTLSChoices) CBMailTLS->addItem(QString::fromUtf8(choice));
+  LMailTLS = Place(new QLabel(group), 12, 172, kPageWidth - 24, 18);
+  connect(CBMailTLS, &QComboBox::currentIndexChanged, this, [this] { ShowMailTLSNote(); });
+  // A choice made by hand takes the port along when it is the other kind's
+  // standard one; a port of the user's own stays.
+  connect(CBMailTLS, &QComboBox::activated, this, [this](int index) {
+    if (index == 2 && EdtPort->text() == "110") EdtPort->setText("995");
+    if (index != 2 && EdtPort->text() == "995") EdtPort->setText("110");
+  });
   EdtPass->setEchoMode(QLineEdit::Password);
   EdtPass->setStyleSheet("lineedit-password-character: 42");  // "*" for each character
   AddLabel(group, "メールの定期チェック", 12, 150);

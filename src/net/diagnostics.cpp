@@ -51,26 +51,31 @@ int RunSntpDiagnostic(const std::string& host, const std::string& port, std::ost
 }
 
 int RunMailDiagnostic(const std::string& host, const std::string& port, const std::string& user,
-                      const std::string& pass, std::ostream& out) {
+                      const std::string& pass, Pop3Security security, std::ostream& out) {
   QEventLoop loop;
   TMailChk checker;
   checker.SetHost(host);
-  checker.SetPort(port.empty() ? "110" : port);
+  checker.SetPort(port.empty() ? (security == Pop3Security::Implicit ? "995" : "110") : port);
   checker.SetUser(user);
   checker.SetPass(pass);
+  checker.SetSecurity(security);
   checker.SetTimeOut(kMailDiagnosticTimeOut);
   int result = 1;
+  bool told = false;
   checker.OnGetMail = [&](TMailChk*, int count) {
     out << "Messages: " << count << "\n";
     result = 0;
+    told = true;
   };
   checker.OnError = [&](TMailChk* sender) {
     out << "Error: " << sender->LastErrorMessage() << "\n";
     result = 1;
+    told = true;
   };
   checker.OnTimeOut = [&](TMailChk*) {
     out << "Error: no answer within " << kMailDiagnosticTimeOut << " s\n";
     result = 1;
+    told = true;
   };
   // The last event of every check, success or not; a time-out or an error
   // may follow it from the same call, so leave the loop only afterwards.
@@ -79,6 +84,11 @@ int RunMailDiagnostic(const std::string& host, const std::string& port, const st
   };
   checker.CheckMail();
   loop.exec();
+  // A check that ends quietly (the connection refused) still says why.
+  if (!told) {
+    const std::string& why = checker.LastErrorMessage();
+    out << "Error: " << (why.empty() ? "the check ended without a count" : why) << "\n";
+  }
   return result;
 }
 

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "net/pop3_dialogue.h"
+
 namespace kesto {
 
 inline constexpr int kSntpDiagnosticTimeOut = 5;  // seconds, as the main window
@@ -13,7 +15,7 @@ inline constexpr int kMailDiagnosticTimeOut = 8;
 
 int RunSntpDiagnostic(const std::string& host, const std::string& port, std::ostream& out);
 int RunMailDiagnostic(const std::string& host, const std::string& port, const std::string& user,
-                      const std::string& pass, std::ostream& out);
+                      const std::string& pass, Pop3Security security, std::ostream& out);
 
 // A local date-time as "YYYY-MM-DD hh:mm:ss.zzz".
 std::string FormatDateTime(double dateTime);

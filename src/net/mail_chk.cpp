@@ -52,7 +52,10 @@ void TMailChk::CheckMail() {
     if (s == socket_ && !aborting_) SessionClosed(error);
   };
   socket->OnSessionConnected = [this](TWSocket* s, int error) {
-    if (s == socket_ && error != 0) FinishCheck();
+    if (s == socket_) SessionConnected(s, error);
+  };
+  socket->OnTlsDone = [this](TWSocket* s, int) {
+    if (s == socket_) TlsDone(s);
   };
   socket->OnDnsLookupDone = [this](TWSocket* s, int error) {
     if (s != socket_) return;
@@ -77,9 +80,32 @@ void TMailChk::CheckMail() {
     });
     timeOutTimer_->start(timeOut_ * 1000);
   }
-  dialogue_.Start(user_, pass_);
+  dialogue_.Start(user_, pass_, security_);
+  handshaking_ = false;
   reader_.Clear();
   socket->DnsLookup(host_);
+}
+
+void TMailChk::SessionConnected(TWSocket* socket, int error) {
+  if (error != 0) {
+    // No error event: an unreachable server leaves the last count standing.
+    // The reason is kept for whoever asks (the console check prints it).
+    lastErrorMessage_ = "Cannot connect to " + host_ + ":" + port_ + ": " + ErrorDesc(error);
+    FinishCheck();
+    return;
+  }
+  if (security_ == Pop3Security::Implicit) {
+    handshaking_ = true;
+    socket->StartTls(host_);
+  }
+}
+
+void TMailChk::TlsDone(TWSocket* socket) {
+  handshaking_ = false;
+  // With TLS from the start the server's greeting comes next; after STLS
+  // the login does.
+  if (security_ == Pop3Security::Implicit) return;
+  Act(socket, dialogue_.OnTlsEstablished(), {});
 }
 
 void TMailChk::Fail(const std::string& message) {
@@ -110,7 +136,8 @@ void TMailChk::SessionClosed(int error) {
   // waiting for its time-out, or for ever when it has none. A close reported
   // together with a socket error wins the race to this point, and the error
   // that follows finds the check already over, so the failure counts once.
-  std::string message = "The server closed the connection before the check was over";
+  std::string message = handshaking_ ? "The server " + host_ + " closed the connection during the TLS handshake"
+                                     : "The server closed the connection before the check was over";
   if (error != 0) message += ": " + ErrorDesc(error);
   Fail(message);
 }
@@ -140,16 +167,29 @@ void TMailChk::DataAvailable(TWSocket* socket) {
       Fail("POP3 reply line too long");
       return;
     }
-    const Pop3Step step = dialogue_.OnReply(reply, static_cast<bool>(OnGetMail));
-    switch (step.kind) {
-      case Pop3Step::Kind::Fail: Fail(reply); return;
-      case Pop3Step::Kind::Finish: FinishCheck(); return;
-      case Pop3Step::Kind::Wait: break;
-      case Pop3Step::Kind::Send:
-        if (step.mailCount && OnGetMail) OnGetMail(this, *step.mailCount);
-        if (socket == socket_) socket->SendText(step.command);
-        break;
-    }
+    Act(socket, dialogue_.OnReply(reply, static_cast<bool>(OnGetMail)), reply);
+  }
+}
+
+void TMailChk::Act(TWSocket* socket, const Pop3Step& step, const std::string& reply) {
+  switch (step.kind) {
+    case Pop3Step::Kind::Fail: Fail(step.failure.empty() ? reply : step.failure); return;
+    case Pop3Step::Kind::Finish: FinishCheck(); return;
+    case Pop3Step::Kind::Wait: return;
+    case Pop3Step::Kind::StartTls:
+      // Whatever came after the STLS reply was sent in clear and could have
+      // been put there by anyone on the way: it is not taken for TLS.
+      if (!reader_.Empty()) {
+        Fail("The server sent data before the TLS handshake");
+        return;
+      }
+      handshaking_ = true;
+      socket->StartTls(host_);
+      return;
+    case Pop3Step::Kind::Send:
+      if (step.mailCount && OnGetMail) OnGetMail(this, *step.mailCount);
+      if (socket == socket_) socket->SendText(step.command);
+      return;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TMailChk: counts the messages waiting in a POP3 mailbox. Each check looks the
 // host up, connects, logs in with USER/PASS, reads the count with STAT and logs
-// out; every ending passes through one place that raises OnDisconnected before
+// out, over TLS when Security() asks for it or the server offers STLS
+// (pop3_dialogue.h); every ending passes through one place that raises OnDisconnected before
 // OnError or OnTimeOut. A server that hangs up before the dialogue is over
 // fails the check at once, so no check waits on a connection that is gone.
 // With CheckTime above 0 checks repeat on their own.
@@ -34,6 +35,8 @@ class TMailChk : public QObject {
   void SetUser(const std::string& user) { user_ = user; }
   const std::string& Pass() const { return pass_; }
   void SetPass(const std::string& pass) { pass_ = pass; }
+  Pop3Security Security() const { return security_; }
+  void SetSecurity(Pop3Security security) { security_ = security; }
   // Limit in seconds for one whole check; 0 = none.
   int TimeOut() const { return timeOut_; }
   void SetTimeOut(int seconds) { timeOut_ = seconds; }
@@ -59,11 +62,15 @@ class TMailChk : public QObject {
   void Fail(const std::string& message);
   void DataAvailable(TWSocket* socket);
   void SessionClosed(int error);
+  void SessionConnected(TWSocket* socket, int error);
+  void TlsDone(TWSocket* socket);
+  void Act(TWSocket* socket, const Pop3Step& step, const std::string& reply);
 
   std::string host_;
   std::string port_ = "110";
   std::string user_;
   std::string pass_;
+  Pop3Security security_ = Pop3Security::Plain;
   int timeOut_ = 0;
   int checkTime_ = 0;
   std::string lastErrorMessage_;
@@ -78,6 +85,8 @@ class TMailChk : public QObject {
   // Set while FinishCheck aborts the socket: the session closed by our own
   // hand is no hang-up of the server.
   bool aborting_ = false;
+  // Between the start of the TLS handshake and its end.
+  bool handshaking_ = false;
 };
 
 }  // namespace kesto

@@ -44,23 +44,112 @@ std::optional<int> ParseStatCount(std::string_view reply) {
   return static_cast<int>(value);
 }
 
-void Pop3Dialogue::Start(std::string user, std::string pass) {
+Pop3Security Pop3SecurityFromText(std::string_view text) {
+  const std::string_view value = TrimBlanks(text);
+  if (value == "0") return Pop3Security::Plain;
+  if (value == "1") return Pop3Security::StartTls;
+  if (value == "2") return Pop3Security::Implicit;
+  return Pop3Security::Auto;
+}
+
+const char* Pop3SecurityName(Pop3Security security) {
+  switch (security) {
+    case Pop3Security::Plain: return "plain";
+    case Pop3Security::StartTls: return "STLS";
+    case Pop3Security::Implicit: return "TLS";
+    case Pop3Security::Auto: break;
+  }
+  return "STLS when offered";
+}
+
+void Pop3Dialogue::Start(std::string user, std::string pass, Pop3Security security) {
   user_ = std::move(user);
   pass_ = std::move(pass);
+  security_ = security;
+  stlsOffered_ = false;
+  capaLines_ = 0;
   state_ = Pop3State::AwaitGreeting;
+}
+
+Pop3Step Pop3Dialogue::Login() {
+  Pop3Step step;
+  step.kind = Pop3Step::Kind::Send;
+  step.command = "user " + user_ + "\r\n";
+  state_ = Pop3State::AwaitUserReply;
+  return step;
+}
+
+Pop3Step Pop3Dialogue::OnTlsEstablished() {
+  if (state_ != Pop3State::AwaitTls) {
+    Pop3Step step;
+    step.kind = Pop3Step::Kind::Fail;
+    step.failure = "TLS began at an unexpected moment";
+    return step;
+  }
+  return Login();
+}
+
+Pop3Step Pop3Dialogue::OnCapaLine(std::string_view line) {
+  Pop3Step step;
+  if (line != ".") {
+    if (++capaLines_ > kMaxCapaLines) {
+      step.kind = Pop3Step::Kind::Fail;
+      step.failure = "The server's capability list does not end";
+      return step;
+    }
+    // A capability is the line's first word; STLS takes no arguments.
+    if (EqualsNoCase(TrimBlanks(line.substr(0, line.find(' '))), "STLS")) stlsOffered_ = true;
+    return step;  // Wait
+  }
+  if (stlsOffered_) {
+    step.kind = Pop3Step::Kind::Send;
+    step.command = "stls\r\n";
+    state_ = Pop3State::AwaitStlsReply;
+    return step;
+  }
+  if (security_ == Pop3Security::StartTls) {
+    step.kind = Pop3Step::Kind::Fail;
+    step.failure = "The server does not offer STLS; the password was not sent";
+    return step;
+  }
+  return Login();
 }
 
 Pop3Step Pop3Dialogue::OnReply(std::string_view reply, bool wantCount) {
   Pop3Step step;
+  if (state_ == Pop3State::AwaitCapaLines) return OnCapaLine(reply);
   if (!IsPop3Positive(reply)) {
+    // A server too old for CAPA has no STLS either.
+    if (state_ == Pop3State::AwaitCapaReply && security_ == Pop3Security::Auto) return Login();
     step.kind = Pop3Step::Kind::Fail;
+    if (state_ == Pop3State::AwaitCapaReply)
+      step.failure = "The server does not offer STLS; the password was not sent (" + std::string(reply) + ")";
+    if (state_ == Pop3State::AwaitStlsReply)
+      step.failure = "The server refused STLS; the password was not sent (" + std::string(reply) + ")";
     return step;
   }
   step.kind = Pop3Step::Kind::Send;
   switch (state_) {
     case Pop3State::AwaitGreeting:
-      step.command = "user " + user_ + "\r\n";
-      state_ = Pop3State::AwaitUserReply;
+      if (security_ == Pop3Security::Auto || security_ == Pop3Security::StartTls) {
+        step.command = "capa\r\n";
+        state_ = Pop3State::AwaitCapaReply;
+        break;
+      }
+      return Login();
+    case Pop3State::AwaitCapaReply:
+      step.kind = Pop3Step::Kind::Wait;
+      state_ = Pop3State::AwaitCapaLines;
+      break;
+    case Pop3State::AwaitCapaLines: break;  // handled above
+    case Pop3State::AwaitStlsReply:
+      step.kind = Pop3Step::Kind::StartTls;
+      state_ = Pop3State::AwaitTls;
+      break;
+    case Pop3State::AwaitTls:
+      // Nothing may come between the STLS reply and the handshake.
+      step.kind = Pop3Step::Kind::Fail;
+      step.failure = "The server spoke before the TLS handshake";
       break;
     case Pop3State::AwaitUserReply:
       step.command = "pass " + pass_ + "\r\n";

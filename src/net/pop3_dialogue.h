@@ -22,37 +22,74 @@ class Pop3LineReader {
   // The next whole line with every CR and LF at its end removed.
   Result Next(std::string& line);
   void Clear();
+  // True when every byte appended has been handed out as a line.
+  bool Empty() const { return start_ >= buffer_.size(); }
 
  private:
   std::string buffer_;
   std::size_t start_ = 0;  // first byte not yet handed out
 };
 
-enum class Pop3State { AwaitGreeting, AwaitUserReply, AwaitPassReply, AwaitStatReply, AwaitQuitReply };
+// How a check protects the login. Without a choice (Auto) the check asks
+// for the server's capabilities and uses STLS when offered, else logs in in
+// clear, as it always did; StartTls fails rather than log in in clear.
+enum class Pop3Security { Auto, Plain, StartTls, Implicit };
+
+// The value of the settings file: "0" plain, "1" STLS, "2" TLS from the
+// start; missing or anything else is Auto.
+Pop3Security Pop3SecurityFromText(std::string_view text);
+// In words, for the console: "TLS", "STLS", "plain", "STLS when offered".
+const char* Pop3SecurityName(Pop3Security security);
+
+enum class Pop3State {
+  AwaitGreeting,
+  AwaitCapaReply,
+  AwaitCapaLines,
+  AwaitStlsReply,
+  AwaitTls,
+  AwaitUserReply,
+  AwaitPassReply,
+  AwaitStatReply,
+  AwaitQuitReply
+};
 
 // What the check does next after one reply.
 struct Pop3Step {
   enum class Kind {
-    Send,    // send `command`; with a STAT reply `mailCount` carries the count
-    Finish,  // the server acknowledged QUIT
-    Fail,    // the server answered with something other than +OK
-    Wait,    // nothing to do (a STAT reply without a readable count)
+    Send,      // send `command`; with a STAT reply `mailCount` carries the count
+    Finish,    // the server acknowledged QUIT
+    Fail,      // the server answered with something other than +OK, or cannot be used
+    Wait,      // nothing to do (a CAPA line, a STAT reply without a readable count)
+    StartTls,  // the server is ready for the TLS handshake
   };
   Kind kind = Kind::Wait;
   std::string command;
+  std::string failure;  // why, when it is not the server's reply itself
   std::optional<int> mailCount;
 };
 
 class Pop3Dialogue {
  public:
-  void Start(std::string user, std::string pass);
+  // The longest capability list read; more is a broken or hostile server.
+  static constexpr int kMaxCapaLines = 256;
+
+  // With Implicit the whole dialogue already runs inside TLS.
+  void Start(std::string user, std::string pass, Pop3Security security = Pop3Security::Plain);
   Pop3State State() const { return state_; }
+  // The login that follows a finished STLS handshake.
+  Pop3Step OnTlsEstablished();
   // Handles one reply line. With `wantCount`, a STAT reply without a readable
   // count is not acknowledged (the check then runs into its time-out).
   Pop3Step OnReply(std::string_view reply, bool wantCount);
 
  private:
+  Pop3Step Login();
+  Pop3Step OnCapaLine(std::string_view line);
+
   Pop3State state_ = Pop3State::AwaitGreeting;
+  Pop3Security security_ = Pop3Security::Plain;
+  bool stlsOffered_ = false;
+  int capaLines_ = 0;
   std::string user_;
   std::string pass_;
 };

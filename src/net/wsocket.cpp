@@ -276,7 +276,19 @@ int TWSocket::Send(const void* data, int len) {
     return -1;
   }
   if (len <= 0) return 0;
-  const char* bytes = static_cast<const char*>(data);
+  if (tls_ != nullptr) {
+    if (!tls_->Write(static_cast<const char*>(data), static_cast<std::size_t>(len))) {
+      TlsFailed(tls_->Error());
+      return -1;
+    }
+    FlushTls();
+    return len;
+  }
+  return QueueRaw(static_cast<const char*>(data), len);
+}
+
+int TWSocket::QueueRaw(const char* bytes, int len) {
+  if (len <= 0) return 0;
   int done = 0;
   while (done < len) {
     const int written = queue_.back().Write(bytes + done, len - done);
@@ -301,6 +313,16 @@ int TWSocket::Receive(void* buffer, int size) {
   if (fd_ < 0) {
     lastError_ = wsa::kNotSocket;
     return -1;
+  }
+  if (tls_ != nullptr) {
+    if (tlsPlain_.empty()) {
+      lastError_ = wsa::kWouldBlock;
+      return -1;
+    }
+    const std::size_t n = std::min(tlsPlain_.size(), static_cast<std::size_t>(std::max(size, 0)));
+    tlsPlain_.copy(static_cast<char*>(buffer), n);
+    tlsPlain_.erase(0, n);
+    return static_cast<int>(n);
   }
   const ssize_t n = ::recv(fd_, buffer, static_cast<std::size_t>(std::max(size, 0)), 0);
   if (n < 0) {

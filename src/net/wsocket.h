@@ -5,6 +5,11 @@
 // writable, peer closed), dispatched one at a time. Errors carry Windows
 // Sockets numbers (see socket_errors.h) and reach the owner through OnError.
 //
+// StartTls() turns a connected stream into a TLS client session (see
+// wsocket_tls.cpp): from then on Send encrypts, Receive hands out decrypted
+// data, and OnTlsDone reports the finished handshake; a failed handshake is
+// reported through OnError with the reason, and the connection is dropped.
+//
 // A handler may call back into the socket (Send from OnSessionConnected, Close
 // from OnDataAvailable). It must not delete the socket: ReleaseLater() defers
 // that until the current dispatch has returned.
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "net/socket_buffer.h"
+#include "net/tls_channel.h"
 
 class QSocketNotifier;
 
@@ -94,6 +100,11 @@ class TWSocket : public QObject {
   void DnsLookup(const std::string& host);
   void Close();
   void Abort();
+  // Starts a TLS handshake on the connected stream; the server's certificate
+  // must name `peerName` (a host name or an IP address).
+  void StartTls(const std::string& peerName);
+  bool TlsActive() const { return tls_ != nullptr; }
+  bool TlsEstablished() const;
   // Deletes the socket once the event loop regains control; safe from inside
   // any of the socket's own events.
   void ReleaseLater();
@@ -105,6 +116,7 @@ class TWSocket : public QObject {
   TSessionEvent OnDnsLookupDone;
   TSessionEvent OnSessionClosed;
   TSessionEvent OnDataSent;
+  TSessionEvent OnTlsDone;
   TChangeStateEvent OnChangeState;
   TBgExceptionEvent OnBgException;
 
@@ -132,6 +144,10 @@ class TWSocket : public QObject {
   void DispatchNotice(Notice notice, int error);
   void ReceiveLoop(int error);
   void TryToSend();
+  int QueueRaw(const char* data, int len);
+  void TlsReceiveLoop(int error);
+  void FlushTls();
+  void TlsFailed(const std::string& message);
   bool QueueEmpty() const;
   void PostWritable();
   void HandleBackgroundException(std::exception_ptr error);
@@ -172,6 +188,8 @@ class TWSocket : public QObject {
   bool closeEventRaised_ = false;
   bool destroying_ = false;
   std::uint64_t pendingLookup_ = 0;
+  std::unique_ptr<TlsChannel> tls_;
+  std::string tlsPlain_;  // decrypted, not yet received
 };
 
 }  // namespace kesto

@@ -43,6 +43,8 @@ void TWSocket::CloseHandle() {
     fd_ = -1;
   }
   handle_ = 0;
+  tls_.reset();
+  tlsPlain_.clear();
 }
 
 void TWSocket::InternalClose(bool graceful, int error) {

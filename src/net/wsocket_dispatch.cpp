@@ -112,6 +112,10 @@ void TWSocket::DispatchNotice(Notice notice, int error) {
 
 void TWSocket::ReceiveLoop(int error) {
   const std::uint64_t handle = handle_;
+  if (tls_ != nullptr) {
+    TlsReceiveLoop(error);
+    return;
+  }
   for (int pass = 0; pass < kMaxReceivePasses; ++pass) {
     lastError_ = 0;
     try {
@@ -129,6 +133,7 @@ void TWSocket::ReceiveLoop(int error) {
     }
     if ((options_ & wsoNoReceiveLoop) != 0 || lastError_ != 0) return;
     if (handle != handle_ || fd_ < 0) return;  // closed by the handler
+    if (tls_ != nullptr) return;               // what follows is TLS, read on the next notification
     int pending = 0;
     if (::ioctl(fd_, FIONREAD, &pending) != 0) {
       lastError_ = SocketErrorFromErrno(errno);

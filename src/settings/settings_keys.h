@@ -16,6 +16,9 @@ inline constexpr Key MailHost{"MailHost", ""};
 inline constexpr Key MailUser{"MailUser", ""};
 inline constexpr Key MailPass{"MailPass", ""};  // stored scrambled
 inline constexpr Key MailPort{"MailPort", "110"};
+// "0" plain, "1" STLS on the plain port, "2" TLS from the start (port 995);
+// missing: STLS when the server offers it, else plain, as before the choice.
+inline constexpr Key MailTLS{"MailTLS", ""};
 inline constexpr Key MailCheckTime{"MailCheckTime", "10"};        // minutes
 inline constexpr Key Skin{"Skin", "skin\\default\\default.xml"};  // relative to the program's folder
 inline constexpr Key NetworkDevice{"NetworkDevice", "-1"};        // -1: choose at start-up

@@ -67,7 +67,10 @@ class ScriptedPop3Server {
         const std::string command = buffer.substr(0, end);
         buffer.erase(0, end + 2);
         commands_.push_back(command);
-        Send(client, command.rfind("stat", 0) == 0 ? "+OK " + std::to_string(messages_) + " 4096\r\n" : "+OK\r\n");
+        if (command == "capa")
+          Send(client, "+OK\r\nUSER\r\n.\r\n");  // no STLS
+        else
+          Send(client, command.rfind("stat", 0) == 0 ? "+OK " + std::to_string(messages_) + " 4096\r\n" : "+OK\r\n");
       }
     }
     ::close(client);
@@ -82,6 +85,26 @@ class ScriptedPop3Server {
   std::thread thread_;
   std::vector<std::string> commands_;
 };
+
+// A loopback port on which nothing listens (bound once, then released).
+int UnusedTcpPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+std::string Scrambled(const std::string& pass) {
+  TEncrypt scrambler;
+  scrambler.SetTextRange(kAllTextRanges);
+  scrambler.SetKey("pKdwwtRLMx");
+  return scrambler.EncryptText(pass);
+}
 
 struct CheckMail : ::testing::Test {
   test::TempDir dir;
@@ -106,9 +129,28 @@ TEST_F(CheckMail, OneCheckWithTheStoredAccount) {
                 "\nMailPort=" + std::to_string(server.Port()) + "\n");
   const auto run = test::RunProgram({"--check-mail"}, program, WithoutKeyring());
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(run.out, "Checking alice at 127.0.0.1:" + std::to_string(server.Port()) + "\nMessages: 3\n");
-  EXPECT_EQ(server.Commands(), (std::vector<std::string>{"user alice", "pass s3cret!", "stat", "quit"}))
+  EXPECT_EQ(run.out,
+            "Checking alice at 127.0.0.1:" + std::to_string(server.Port()) + " (STLS when offered)\nMessages: 3\n");
+  // A file from before the encryption choice: STLS is looked for, and
+  // without it the login goes in clear as it always did.
+  EXPECT_EQ(server.Commands(), (std::vector<std::string>{"capa", "user alice", "pass s3cret!", "stat", "quit"}))
       << "the stored password is unscrambled before it is sent";
+}
+
+TEST_F(CheckMail, ARefusedConnectionSaysWhy) {
+  const std::string port = std::to_string(UnusedTcpPort());
+  WriteSettings("MailHost=127.0.0.1\nMailUser=alice\nMailPass=" + Scrambled("x") + "\nMailPort=" + port +
+                "\nMailTLS=0\n");
+  const auto run = test::RunProgram({"--check-mail"}, program);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "Checking alice at 127.0.0.1:" + port + " (plain)\nError: Cannot connect to 127.0.0.1:" + port +
+                         ": Connection refused\n");
+}
+
+TEST_F(CheckMail, TlsFromTheStartWithoutAPortGoesToItsOwnPort) {
+  WriteSettings("MailHost=127.0.0.1\nMailUser=alice\nMailPass=" + Scrambled("x") + "\nMailTLS=2\n");
+  const auto run = test::RunProgram({"--check-mail"}, program);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Checking alice at 127.0.0.1:995 (TLS)");
 }
 
 TEST_F(CheckMail, AnIncompleteAccountIsReportedWithoutTouchingTheNetwork) {

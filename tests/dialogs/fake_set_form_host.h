@@ -77,6 +77,7 @@ class FakeSetFormHost : public NullSetFormHost {
                       const std::string& port) override {
     Call("SetMailAccount " + host + " " + user + " " + pass + " " + port);
   }
+  void SetMailSecurity(const std::string& tlsSetting) override { Call("SetMailSecurity " + tlsSetting); }
   bool MailReady() const override { return mailReady; }
   void SetMailCheckTime(std::int32_t s) override { Call("SetMailCheckTime " + std::to_string(s)); }
   void SetMailInterval(std::int32_t s) override { Call("SetMailInterval " + std::to_string(s)); }

@@ -161,6 +161,7 @@ TEST_F(SetFormTest, OkAppliesStepByStepAndWritesInOrder) {
                                                   "AddHotKey 4 ",
                                                   "SetAutoOptions",
                                                   "SetMailAccount    110",
+                                                  "SetMailSecurity ",
                                                   "SetMailInterval 600"};
   EXPECT_EQ(host.calls, expectedCalls);
 
@@ -276,8 +277,8 @@ TEST_F(SetFormTest, MailPollingRestartsOnlyWhenMailIsReady) {
     bool ready;
     std::vector<std::string> expected;
   } rows[] = {
-      {"ready", true, {"SetMailCheckTime 300", "SetMailInterval 300", "CheckMail"}},
-      {"not ready", false, {"SetMailInterval 300"}},
+      {"ready", true, {"SetMailSecurity ", "SetMailCheckTime 300", "SetMailInterval 300", "CheckMail"}},
+      {"not ready", false, {"SetMailSecurity ", "SetMailInterval 300"}},
   };
   for (const auto& row : rows) {
     host.calls.clear();

@@ -165,6 +165,7 @@ TEST_F(MailCheck, RefusedConnectionEndsQuietly) {
   ASSERT_TRUE(Ended());
   test::Pump(50);
   EXPECT_EQ(events, std::vector<std::string>{"disconnected"});  // no error: the count stays as it was
+  EXPECT_NE(checker.LastErrorMessage().find("Cannot connect to"), std::string::npos) << checker.LastErrorMessage();
 }
 
 TEST_F(MailCheck, RepliesSplitOrJoinedAreFramedIntoLines) {

@@ -76,7 +76,8 @@ TEST_F(DovecotPeer, CountsThreeMessages) {
   Run("secret");
   EXPECT_EQ(events, (std::vector<std::string>{"mail 3", "disconnected"})) << dovecot->Log();
   std::ostringstream out;
-  EXPECT_EQ(RunMailDiagnostic("127.0.0.1", std::to_string(dovecot->Port()), "alice", "secret", out), 0);
+  EXPECT_EQ(
+      RunMailDiagnostic("127.0.0.1", std::to_string(dovecot->Port()), "alice", "secret", Pop3Security::Plain, out), 0);
   EXPECT_EQ(out.str(), "Messages: 3\n");
 }
 
@@ -84,7 +85,8 @@ TEST_F(DovecotPeer, WrongPasswordIsAnError) {
   Run("wrong");
   EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "error"})) << dovecot->Log();
   std::ostringstream out;
-  EXPECT_EQ(RunMailDiagnostic("127.0.0.1", std::to_string(dovecot->Port()), "alice", "wrong", out), 1);
+  EXPECT_EQ(RunMailDiagnostic("127.0.0.1", std::to_string(dovecot->Port()), "alice", "wrong", Pop3Security::Plain, out),
+            1);
   EXPECT_EQ(out.str(), "Error: -ERR [AUTH] Authentication failed.\n");
 }
 

@@ -123,5 +123,47 @@ TEST(Pop3Dialogue, ErrorRepliesAndUnreadableCounts) {
   EXPECT_EQ(unwanted.command, "quit\r\n");
 }
 
+TEST(Pop3Dialogue, StlsIsFoundInTheCapabilityListOnly) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> capa;  // after "+OK", before "."
+    bool stls;
+  };
+  const Case cases[] = {
+      {"upper case", {"TOP", "STLS", "USER"}, true},
+      {"lower case, trailing blanks", {"stls  "}, true},
+      {"a longer word", {"XSTLS", "STLSX"}, false},
+      {"an argument of another capability", {"SASL STLS"}, false},
+      {"empty list", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pop3Dialogue dialogue;
+    dialogue.Start("u", "p", Pop3Security::StartTls);
+    EXPECT_EQ(dialogue.OnReply("+OK ready", true).command, "capa\r\n");
+    EXPECT_EQ(dialogue.OnReply("+OK", true).kind, Pop3Step::Kind::Wait);
+    for (const std::string& line : c.capa) EXPECT_EQ(dialogue.OnReply(line, true).kind, Pop3Step::Kind::Wait);
+    const Pop3Step end = dialogue.OnReply(".", true);
+    EXPECT_EQ(end.kind, c.stls ? Pop3Step::Kind::Send : Pop3Step::Kind::Fail);
+    if (c.stls) {
+      EXPECT_EQ(end.command, "stls\r\n");
+      EXPECT_EQ(dialogue.OnReply("+OK Begin TLS negotiation now.", true).kind, Pop3Step::Kind::StartTls);
+      EXPECT_EQ(dialogue.OnTlsEstablished().command, "user u\r\n");
+    }
+  }
+}
+
+TEST(Pop3Dialogue, ACapabilityListWithoutEndFails) {
+  Pop3Dialogue dialogue;
+  dialogue.Start("u", "p", Pop3Security::Auto);
+  dialogue.OnReply("+OK ready", true);
+  dialogue.OnReply("+OK", true);
+  Pop3Step step;
+  for (int i = 0; i <= Pop3Dialogue::kMaxCapaLines && step.kind == Pop3Step::Kind::Wait; ++i)
+    step = dialogue.OnReply("X-CAP", true);
+  EXPECT_EQ(step.kind, Pop3Step::Kind::Fail);
+  EXPECT_EQ(step.failure, "The server's capability list does not end");
+}
+
 }  // namespace
 }  // namespace kesto

@@ -16,11 +16,11 @@ namespace kesto::test {
 
 namespace {
 
-sockaddr_in Loopback(std::uint16_t port) {
+sockaddr_in Loopback(std::uint16_t port, in_addr_t host = INADDR_LOOPBACK) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_addr.s_addr = htonl(host);
   return address;
 }
 
@@ -39,10 +39,10 @@ bool SntpAnswers(std::uint16_t port) {
 }
 
 // Does the port greet with "+OK" within 500 ms?
-bool Pop3Greets(std::uint16_t port) {
+bool Pop3Greets(std::uint16_t port, in_addr_t host) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  const sockaddr_in to = Loopback(port);
+  const sockaddr_in to = Loopback(port, host);
   bool greeted = false;
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) {
     pollfd wait{fd, POLLIN, 0};
@@ -135,12 +135,13 @@ ChronyServer::ChronyServer() {
   if (!WaitUntil([this] { return SntpAnswers(port_); }, process_, 10000)) problem_ = "chronyd does not answer";
 }
 
-DovecotServer::DovecotServer(const std::string& user, const std::string& pass, int messages) {
+DovecotServer::DovecotServer(const std::string& user, const std::string& pass, int messages, const DovecotTls* tls) {
   if (::geteuid() != 0) {
     problem_ = "the dovecot fixture runs as root";
     return;
   }
   port_ = FreeLoopbackPort(SOCK_STREAM);
+  if (tls != nullptr) tlsPort_ = FreeLoopbackPort(SOCK_STREAM);
   // The login processes refuse to run as root: they run as dovecot's own
   // unprivileged user where the package made one, and need to reach the
   // sockets in the temp folder.
@@ -168,37 +169,32 @@ DovecotServer::DovecotServer(const std::string& user, const std::string& pass, i
   dir_.Write("run/.keep", "");
   dir_.Write("state/.keep", "");
   logFile_ = dir_.File("dovecot.log");
-  const std::string conf =
-      dir_.Write("dovecot.conf", "base_dir = " + dir_.File("run") + "\n" + "state_dir = " + dir_.File("state") + "\n" +
-                                     "protocols = pop3\n"
-                                     "listen = 127.0.0.1\n"
-                                     "service pop3-login {\n  inet_listener pop3 {\n    port = " +
-                                     std::to_string(port_) +
-                                     "\n  }\n}\n"
-                                     "service anvil {\n  unix_listener anvil-auth-penalty {\n    mode = 0\n  }\n}\n"
-                                     "auth_failure_delay = 0\n"
-                                     "first_valid_uid = 0\n"
-                                     "first_valid_gid = 0\n"
-                                     "ssl = no\n"
-                                     "disable_plaintext_auth = no\n"
-                                     "auth_mechanisms = plain\n"
-                                     "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u " +
-                                     dir_.File("passwd") +
-                                     "\n}\n"
-                                     "userdb {\n  driver = static\n  args = uid=" +
-                                     std::to_string(owner) + " gid=" + std::to_string(group) + " home=" + home +
-                                     "/%u\n}\n"
-                                     "mail_location = maildir:" +
-                                     home +
-                                     "/%u/Maildir\n"
-                                     "default_internal_user = root\n"
-                                     "default_login_user = " +
-                                     loginUser +
-                                     "\n"
-                                     "log_path = " +
-                                     logFile_ + "\n");
+  std::string listeners = "  inet_listener pop3 {\n    port = " + std::to_string(port_) + "\n  }\n";
+  std::string security = "ssl = no\ndisable_plaintext_auth = no\n";
+  if (tls != nullptr) {
+    listeners += "  inet_listener pop3s {\n    port = " + std::to_string(tlsPort_) + "\n    ssl = yes\n  }\n";
+    security = "ssl = required\nssl_cert = <" + tls->certFile + "\nssl_key = <" + tls->keyFile +
+               "\ndisable_plaintext_auth = yes\n";
+  }
+  std::string text = "base_dir = " + dir_.File("run") + "\n" + "state_dir = " + dir_.File("state") + "\n";
+  text += "protocols = pop3\n";
+  text += "listen = " + (tls != nullptr ? tls->listen : std::string("127.0.0.1")) + "\n";
+  text += "service pop3-login {\n" + listeners + "}\n";
+  text += "service anvil {\n  unix_listener anvil-auth-penalty {\n    mode = 0\n  }\n}\n";
+  text += "auth_failure_delay = 0\nfirst_valid_uid = 0\nfirst_valid_gid = 0\n";
+  text += security;
+  text += "auth_mechanisms = plain\n";
+  text += "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u " + dir_.File("passwd") + "\n}\n";
+  text += "userdb {\n  driver = static\n  args = uid=" + std::to_string(owner) + " gid=" + std::to_string(group) +
+          " home=" + home + "/%u\n}\n";
+  text += "mail_location = maildir:" + home + "/%u/Maildir\n";
+  text += "default_internal_user = root\ndefault_login_user = " + loginUser + "\n";
+  text += "log_path = " + logFile_ + "\n";
+  const std::string conf = dir_.Write("dovecot.conf", text);
   if (!Launch("dovecot", {"-F", "-c", QString::fromStdString(conf)})) return;
-  if (!WaitUntil([this] { return Pop3Greets(port_); }, process_, 15000)) problem_ = "dovecot does not greet";
+  const in_addr_t greeter = tls != nullptr ? 0x7f000002 : INADDR_LOOPBACK;
+  if (!WaitUntil([this, greeter] { return Pop3Greets(port_, greeter); }, process_, 15000))
+    problem_ = "dovecot does not greet";
 }
 
 }  // namespace kesto::test

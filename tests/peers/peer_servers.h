@@ -37,10 +37,26 @@ class ChronyServer : public PeerServer {
   ChronyServer();
 };
 
-// dovecot with one POP3 user and `messages` messages in its mailbox.
+// How a dovecot serves TLS: with `ssl = required` and no login in clear,
+// STLS on the plain port and TLS from the start on a second one. It listens
+// on addresses other than the client's 127.0.0.1, or it would count the
+// client as a local, secured one and let it log in in clear.
+struct DovecotTls {
+  std::string certFile;
+  std::string keyFile;
+  std::string listen = "127.0.0.2, 127.0.0.3";
+};
+
+// dovecot with one POP3 user and `messages` messages in its mailbox, on
+// 127.0.0.1 without TLS, or as `tls` says.
 class DovecotServer : public PeerServer {
  public:
-  DovecotServer(const std::string& user, const std::string& pass, int messages);
+  DovecotServer(const std::string& user, const std::string& pass, int messages, const DovecotTls* tls = nullptr);
+  // The port of TLS from the start (0 without TLS).
+  std::uint16_t TlsPort() const { return tlsPort_; }
+
+ private:
+  std::uint16_t tlsPort_ = 0;
 };
 
 std::uint16_t FreeLoopbackPort(int type);
