@@ -14,7 +14,7 @@ std::string SetFormAdapter::DecryptText(const std::string& scrambled) const {
 }
 MessageBoxes& SetFormAdapter::Messages() { return *p_.messages; }
 
-void SetFormAdapter::SetNetworkDevice(std::int32_t position) { p_.network.NetworkDevice = position; }
+void SetFormAdapter::SetNetworkDevice(std::int32_t position) { p_.network.WatchPosition(position); }
 void SetFormAdapter::SetRefreshInterval(std::int32_t milliseconds) { p_.probe.SetRefreshInterval(milliseconds); }
 void SetFormAdapter::SetSNTPServer(const std::string& host) { p_.state.SNTPServer = host; }
 void SetFormAdapter::SetNumColor(TColor color) { p_.state.NumColor = color; }

@@ -174,6 +174,9 @@ void TSetForm::ApplySettings() {
 void TSetForm::WriteSettings() {
   SettingsFile file(host_.SettingsPath());
   file.Write(settings::NetworkDevice, IntToText(CBDevice->currentIndex()));
+  // An entry's text is its interface's name: the kernel allows no blanks or
+  // control characters in one, so the list's trimming leaves it whole.
+  file.Write(settings::NetworkDeviceName, Std(CBDevice->currentText()));
   file.Write(settings::RefreshInterval, IntToText(TkbInterval->value()));
   file.Write(settings::SNTPServer, Std(EdtSNTP->text()));
   file.Write(settings::DefragValue, IntToText(TrkDefrag->value()));

@@ -40,6 +40,24 @@ TEST_F(Dialogs, SettingsOkReachesTheRunningProgramAndTheFile) {
   EXPECT_EQ(form->Encrypt().DecryptText(stored), "hunter2");
 }
 
+TEST_F(Dialogs, TheChosenInterfaceIsWatchedAndStoredByName) {
+  interfaces->interfaces = std::vector<TMibIfRow>{{1, "lo", 0, 0}, {2, "eth0", 0, 0}, {3, "wlan0", 0, 0}};
+  interfaces->defaultRoute = "eth0";
+  Start();
+  onDialog = [](QDialog& dialog) {
+    auto& settings = dynamic_cast<TSetForm&>(dialog);
+    EXPECT_EQ(settings.CBDevice->currentText().toStdString(), "eth0") << "the automatic choice is preselected";
+    settings.CBDevice->setCurrentIndex(2);
+    settings.Button1Click();
+  };
+  form->Menu().NSet->trigger();
+  EXPECT_EQ(form->Network().NetworkDevice, 2);
+  EXPECT_EQ(form->Network().NetworkDeviceName, "wlan0");
+  const ProfileFile file(SettingsPath());
+  EXPECT_EQ(file.ReadString("Kestomon", "NetworkDevice", ""), "2");
+  EXPECT_EQ(file.ReadString("Kestomon", "NetworkDeviceName", ""), "wlan0");
+}
+
 // The hot-key page names the grabber the program runs with.
 TEST_F(Dialogs, TheHotKeyPageNamesTheGrabberInUse) {
   const struct {

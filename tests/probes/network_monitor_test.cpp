@@ -11,6 +11,7 @@ namespace {
 struct FakeInterfaces {
   std::optional<std::vector<TMibIfRow>> rows = std::vector<TMibIfRow>{};
   std::vector<TMibIpAddrRow> addresses;
+  std::string defaultRoute;
   bool fail = false;  // throw from the fetch
   int fetches = 0;
 };
@@ -24,6 +25,7 @@ class FakeInterfaceSource final : public InterfaceSource {
     return state_->rows;
   }
   std::vector<TMibIpAddrRow> FetchAddresses() override { return state_->addresses; }
+  std::string DefaultRouteInterface() override { return state_->defaultRoute; }
 
  private:
   std::shared_ptr<FakeInterfaces> state_;
