@@ -17,6 +17,7 @@ class NullSetFormHost : public SetFormHost {
   explicit NullSetFormHost(std::string settingsPath = {}) : settingsPath_(std::move(settingsPath)) {}
 
   std::int32_t NetworkDevice() const override { return -1; }
+  std::string NetworkDeviceName() const override { return {}; }
   std::int32_t DefragValue() const override { return 0; }
   TColor NumColor() const override { return 0; }
   std::int64_t TotalMemoryMB() const override { return 0; }

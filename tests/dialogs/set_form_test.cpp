@@ -232,6 +232,16 @@ TEST_F(SetFormTest, NoDeviceSelectedIsSavedAsMinusOne) {
   form->Button1Click();
   EXPECT_EQ(ValueOf(Saved(), "NetworkDevice"), "-1");
   EXPECT_EQ(ValueOf(Saved(), "NetworkDeviceName"), "") << "the next start chooses again";
+}
+
+TEST_F(SetFormTest, AnUnpluggedInterfaceStaysWatchedFor) {
+  host.networkDevice = -1;
+  host.networkDeviceName = "usb0";
+  auto form = Open();
+  EXPECT_EQ(form->CBDevice->currentIndex(), -1);
+  form->Button1Click();
+  EXPECT_EQ(ValueOf(Saved(), "NetworkDevice"), "-1") << "older programs choose for themselves";
+  EXPECT_EQ(ValueOf(Saved(), "NetworkDeviceName"), "usb0");
   EXPECT_EQ(host.CallsStarting("SetNetworkDevice"), std::vector<std::string>{"SetNetworkDevice -1"});
 }
 
