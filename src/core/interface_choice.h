@@ -1,18 +1,23 @@
 #pragma once
-// The automatic choice of the watched network interface.
+// Which network interface the gadget watches at start-up.
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
-
-#include "probes/network_monitor.h"
 
 namespace kesto {
 
-// The position of the first row whose address is not a loopback (127.x),
-// private home network (192.x) or unset (0.0.x.x) one; a row without an
-// address is taken. -1 when every row is skipped.
-std::int32_t ChooseNetworkDevice(const std::vector<TMibIfRow>& table,
-                                 const std::function<std::string(std::uint32_t index)>& addressOf);
+// The interface to watch: by its name when one is known, else by its
+// position in the interface table (-1: none).
+struct InterfaceChoice {
+  std::string name;
+  std::int32_t position = -1;
+};
+
+// The stored name when there is one; else the stored position, as files of
+// older versions hold only that; else, with nothing stored, the interface of
+// the default route (asked for only then), or none when there is no default
+// route.
+InterfaceChoice ChooseNetworkInterface(const std::string& storedName, std::int32_t storedPosition,
+                                       const std::function<std::string()>& defaultRouteInterface);
 
 }  // namespace kesto

@@ -229,11 +229,13 @@ void TMainForm::FormCreate() {
   menu_.NUser->setEnabled(false);
   menu_.NGDI->setEnabled(false);
 
-  if (network_.NetworkDevice == -1) {
-    network_.RefreshInterfaceTable();
-    network_.NetworkDevice = ChooseNetworkDevice(
-        network_.InterfaceTable(), [this](std::uint32_t index) { return network_.InterfaceAddress(index); });
-  }
+  network_.RefreshInterfaceTable();
+  const InterfaceChoice choice = ChooseNetworkInterface(storedDeviceName_, network_.NetworkDevice,
+                                                        [this] { return network_.DefaultRouteInterface(); });
+  if (!choice.name.empty())
+    network_.WatchName(choice.name);
+  else
+    network_.WatchPosition(choice.position);
   network_.SampleNetwork();
 }
 
@@ -277,6 +279,7 @@ void TMainForm::ReadSettings() {
   }
 
   network_.NetworkDevice = read.Int(key::NetworkDevice);
+  storedDeviceName_ = read.Text(key::NetworkDeviceName);
   probe_->SetRefreshInterval(read.Int(key::RefreshInterval));
   State.SNTPServer = read.Text(key::SNTPServer);
   const int x = read.Int(key::FormX);

@@ -208,6 +208,8 @@ class TMainForm : public QWidget {
   std::vector<std::string> unconvertedKeys_;
   // The settings file exists but could not be read: the shutdown leaves it alone.
   bool settingsUnreadable_ = false;
+  // The watched interface's name as the settings file had it; empty for none.
+  std::string storedDeviceName_;
   RepeatedFailure failures_;  // of the probe and the refresh steps
   static constexpr const char* kProbePart = "SystemProbe";
 };

@@ -3,6 +3,7 @@
 namespace kesto {
 
 std::int32_t SetFormAdapter::NetworkDevice() const { return p_.network.NetworkDevice; }
+std::string SetFormAdapter::NetworkDeviceName() const { return p_.network.NetworkDeviceName; }
 std::int32_t SetFormAdapter::DefragValue() const { return p_.state.DefragValue; }
 TColor SetFormAdapter::NumColor() const { return p_.state.NumColor; }
 std::int64_t SetFormAdapter::TotalMemoryMB() const { return p_.state.TotalMemoryMB; }
@@ -11,7 +12,12 @@ std::string SetFormAdapter::SettingsPath() const { return p_.settingsPath; }
 MailPassword& SetFormAdapter::StoredMailPassword() { return p_.mailPassword; }
 MessageBoxes& SetFormAdapter::Messages() { return *p_.messages; }
 
-void SetFormAdapter::SetNetworkDevice(std::int32_t position) { p_.network.NetworkDevice = position; }
+// No entry selected while an interface is watched by name means that one is
+// not plugged in now: it stays watched for.
+void SetFormAdapter::SetNetworkDevice(std::int32_t position) {
+  if (position < 0 && !p_.network.NetworkDeviceName.empty()) return;
+  p_.network.WatchPosition(position);
+}
 void SetFormAdapter::SetRefreshInterval(std::int32_t milliseconds) { p_.probe.SetRefreshInterval(milliseconds); }
 void SetFormAdapter::SetSNTPServer(const std::string& host) { p_.state.SNTPServer = host; }
 void SetFormAdapter::SetNumColor(TColor color) { p_.state.NumColor = color; }

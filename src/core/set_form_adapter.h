@@ -39,6 +39,7 @@ class SetFormAdapter final : public SetFormHost {
   explicit SetFormAdapter(Parts parts) : p_(std::move(parts)) {}
 
   std::int32_t NetworkDevice() const override;
+  std::string NetworkDeviceName() const override;
   std::int32_t DefragValue() const override;
   TColor NumColor() const override;
   std::int64_t TotalMemoryMB() const override;

@@ -27,16 +27,17 @@ TNetstatForm::TNetstatForm(NetstatSortFlags& sortFlags, TcpRecordReader reader, 
   if (!reader_) reader_ = [] { return ReadTcpConnections(); };
   setWindowTitle(QString::fromUtf8("TCP/IP接続一覧"));
   setFont(DialogFont());
-  setFixedSize(428, 302);
+  setFixedSize(528, 302);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   lv = new QTreeWidget(this);
-  lv->setGeometry(8, 8, 412, 252);
-  lv->setColumnCount(3);
-  lv->setHeaderLabels({"Local Address", "Remote Address", "State"});
+  lv->setGeometry(8, 8, 512, 252);
+  lv->setColumnCount(4);
+  lv->setHeaderLabels({"Local Address", "Remote Address", "State", "Program"});
   lv->setColumnWidth(0, 150);
   lv->setColumnWidth(1, 150);
   lv->setColumnWidth(2, 90);
+  lv->setColumnWidth(3, 100);
   lv->setRootIsDecorated(false);
   lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lv->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -57,9 +58,9 @@ TNetstatForm::TNetstatForm(NetstatSortFlags& sortFlags, TcpRecordReader reader, 
           [this](const QPoint& at) { PopupMenu->popup(lv->viewport()->mapToGlobal(at)); });
 
   Button1 = new QPushButton(QString::fromUtf8("更新"), this);
-  Button1->setGeometry(264, 268, 75, 25);
+  Button1->setGeometry(364, 268, 75, 25);
   Button2 = new QPushButton(QString::fromUtf8("閉じる"), this);
-  Button2->setGeometry(345, 268, 75, 25);
+  Button2->setGeometry(445, 268, 75, 25);
   Button2->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -82,6 +83,7 @@ void TNetstatForm::RefreshList() {
     row->setText(0, WithoutSpaces(record.LocalAddress + ":" + record.LocalPort));
     row->setText(1, WithoutSpaces(record.RemoteAddress + ":" + record.RemotePort));
     row->setText(2, QString::fromStdString(record.State));
+    row->setText(3, QString::fromStdString(record.Program));
   }
 }
 
@@ -104,12 +106,14 @@ void TNetstatForm::lvColumnClick(int column) {
 }
 
 // With no row selected there is nothing to copy, and the clipboard keeps
-// what it had.
+// what it had. The program, when known, follows as a fourth column.
 void TNetstatForm::CopyClick() {
   const QList<QTreeWidgetItem*> selected = lv->selectedItems();
   if (selected.isEmpty()) return;
   const QTreeWidgetItem* row = selected.front();
-  QGuiApplication::clipboard()->setText(row->text(0) + '\t' + row->text(1) + '\t' + row->text(2));
+  QString text = row->text(0) + '\t' + row->text(1) + '\t' + row->text(2);
+  if (!row->text(3).isEmpty()) text += '\t' + row->text(3);
+  QGuiApplication::clipboard()->setText(text);
 }
 
 void TcpListCommand::Run(QWidget* parent, const std::function<void(QDialog& dialog)>& runDialog) {

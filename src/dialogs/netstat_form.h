@@ -1,6 +1,7 @@
 #pragma once
 // TNetstatForm: the list of the machine's listening and established TCP
-// endpoints, with refresh, sorting by any column and copying one row.
+// endpoints and the programs that hold them, with refresh, sorting by any
+// column and copying one row.
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
@@ -21,7 +22,7 @@ using TcpRecordReader = std::function<std::vector<TTcpConnection>()>;
 
 // One flag per column: false sorts the next click ascending, true descending.
 // They belong to the program, not to one opening of the list.
-using NetstatSortFlags = std::array<bool, 3>;
+using NetstatSortFlags = std::array<bool, 4>;
 
 class TNetstatForm : public QDialog {
  public:

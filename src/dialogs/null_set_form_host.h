@@ -19,6 +19,7 @@ class NullSetFormHost : public SetFormHost {
       : settingsPath_(std::move(settingsPath)), mailPassword_(*noKeyring_, settingsPath_) {}
 
   std::int32_t NetworkDevice() const override { return -1; }
+  std::string NetworkDeviceName() const override { return {}; }
   std::int32_t DefragValue() const override { return 0; }
   TColor NumColor() const override { return 0; }
   std::int64_t TotalMemoryMB() const override { return 0; }

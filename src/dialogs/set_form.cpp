@@ -210,6 +210,12 @@ void TSetForm::ShowMailTLSNote() {
 void TSetForm::WriteSettings() {
   SettingsFile file(host_.SettingsPath());
   file.Write(settings::NetworkDevice, IntToText(CBDevice->currentIndex()));
+  // An entry's text is its interface's name: the kernel allows no blanks or
+  // control characters in one, so the list's trimming leaves it whole. With
+  // none selected (the list cannot be emptied by hand, so the watched
+  // interface is not plugged in now) the name watched for stays.
+  file.Write(settings::NetworkDeviceName,
+             CBDevice->currentIndex() >= 0 ? Std(CBDevice->currentText()) : host_.NetworkDeviceName());
   file.Write(settings::RefreshInterval, IntToText(TkbInterval->value()));
   file.Write(settings::SNTPServer, Std(EdtSNTP->text()));
   file.Write(settings::DefragValue, IntToText(TrkDefrag->value()));

@@ -19,7 +19,10 @@ class SetFormHost {
 
   // --- the running program, read when the dialog opens ---
   virtual std::int32_t NetworkDevice() const = 0;  // -1: none chosen
-  virtual std::int32_t DefragValue() const = 0;    // MB
+  // The watched interface's name, also while it is not in the table (an
+  // unplugged one is watched for); empty when none is watched.
+  virtual std::string NetworkDeviceName() const = 0;
+  virtual std::int32_t DefragValue() const = 0;  // MB
   virtual TColor NumColor() const = 0;
   virtual std::int64_t TotalMemoryMB() const = 0;
   // The device list of the interface table as last fetched (no new fetch).

@@ -39,6 +39,33 @@ std::string TNetworkMonitor::InterfaceAddress(std::uint32_t index) {
   return lowest ? FormatIpAddress(*lowest) : "!not_found!";
 }
 
+std::string TNetworkMonitor::DefaultRouteInterface() {
+  return source_ ? source_->DefaultRouteInterface() : std::string();
+}
+
+void TNetworkMonitor::WatchPosition(std::int32_t position) {
+  NetworkDevice = position;
+  const bool hasRow = position >= 0 && static_cast<std::size_t>(position) < table_.size();
+  NetworkDeviceName = hasRow ? table_[static_cast<std::size_t>(position)].bDescr : std::string();
+}
+
+void TNetworkMonitor::WatchName(const std::string& name) {
+  NetworkDeviceName = name;
+  NetworkDevice = -1;
+  FollowWatchedName();
+}
+
+void TNetworkMonitor::FollowWatchedName() {
+  if (NetworkDeviceName.empty()) return;
+  // The common case, every refresh: the row is where it was.
+  if (NetworkDevice >= 0 && static_cast<std::size_t>(NetworkDevice) < table_.size() &&
+      table_[static_cast<std::size_t>(NetworkDevice)].bDescr == NetworkDeviceName)
+    return;
+  const auto row = std::find_if(table_.begin(), table_.end(),
+                                [&](const TMibIfRow& candidate) { return candidate.bDescr == NetworkDeviceName; });
+  NetworkDevice = row == table_.end() ? -1 : static_cast<std::int32_t>(row - table_.begin());
+}
+
 void TNetworkMonitor::SampleNetwork() {
   // A sample is a display nicety: whatever goes wrong, the values keep what
   // they had and the next refresh tries again.
@@ -50,6 +77,7 @@ void TNetworkMonitor::SampleNetwork() {
 
 void TNetworkMonitor::Sample() {
   RefreshInterfaceTable();
+  FollowWatchedName();
   const std::uint32_t now = tick_();
   if (NetworkDevice < 0 || static_cast<std::size_t>(NetworkDevice) >= table_.size()) {
     NetInSpeed = NetOutSpeed = 0.0;

@@ -32,6 +32,9 @@ class InterfaceSource {
   virtual std::optional<std::vector<TMibIfRow>> FetchInterfaces() = 0;
   // The IPv4 address rows; empty when they cannot be fetched.
   virtual std::vector<TMibIpAddrRow> FetchAddresses() = 0;
+  // The name of the interface the default route leaves by; empty when there
+  // is none or it cannot be known.
+  virtual std::string DefaultRouteInterface() = 0;
 };
 
 std::unique_ptr<InterfaceSource> CreatePlatformInterfaceSource();
@@ -60,12 +63,26 @@ class TNetworkMonitor {
   // Fetches the address table afresh; of several addresses the lowest one counts.
   std::string InterfaceAddress(std::uint32_t index);
 
-  // Refreshes the table and recomputes the speeds of the row at NetworkDevice;
-  // never throws. No row there (none chosen, or the interfaces changed) gives
-  // speeds 0, and the next sample with a row takes a fresh baseline.
+  // The interface of the default route; empty when none.
+  std::string DefaultRouteInterface();
+
+  // Watches the row at `position` of the table as last fetched, and follows
+  // it by its name from then on; -1 (or a position without a row) watches
+  // nothing.
+  void WatchPosition(std::int32_t position);
+  // Watches the interface called `name` wherever the table has it, and
+  // whenever it has it: one that goes away and comes back is found again.
+  void WatchName(const std::string& name);
+
+  // Refreshes the table and recomputes the speeds of the watched interface;
+  // never throws. No row for it (none chosen, or the interface is gone)
+  // gives speeds 0, and the next sample with a row takes a fresh baseline.
   void SampleNetwork();
 
-  std::int32_t NetworkDevice = -1;    // position in InterfaceTable; -1 = none
+  std::int32_t NetworkDevice = -1;  // position in InterfaceTable; -1 = none
+  // The watched interface's name; when set, NetworkDevice follows it as the
+  // table changes. Empty: the position alone counts.
+  std::string NetworkDeviceName;
   double NetInSpeed = 0.0;            // KiB per second
   double NetOutSpeed = 0.0;           // KiB per second
   double NetInPeak = 1.0;             // largest NetInSpeed seen, never below 1
@@ -78,6 +95,8 @@ class TNetworkMonitor {
 
  private:
   void Sample();
+  // NetworkDevice := the row of NetworkDeviceName, when that row moved.
+  void FollowWatchedName();
 
   std::unique_ptr<InterfaceSource> source_;
   TickSource tick_;

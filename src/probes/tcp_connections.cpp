@@ -22,7 +22,8 @@ constexpr std::array<PortName, 29> kPortNames{{
     {135, "LOCSVC"}, {137, "NBNAME"}, {138, "NBDGRAM"}, {139, "NBSESS"}, {161, "SNMP"},
 }};
 
-const char* const kNoRemote = "...";
+// A listening endpoint's remote side: any address, any port.
+const char* const kAnyRemote = "*";
 
 }  // namespace
 
@@ -32,6 +33,37 @@ std::string FormatPort(std::uint16_t port) {
   char text[8];
   std::snprintf(text, sizeof text, "%4u", static_cast<unsigned>(port));
   return text;
+}
+
+// The usual short form: eight groups of lower-case hexadecimal without
+// leading zeros, the longest run of two or more zero groups (the first of
+// equals) written as "::".
+std::string FormatIpv6Address(const Ipv6Address& address) {
+  std::array<unsigned, 8> groups{};
+  for (std::size_t i = 0; i < groups.size(); ++i) groups[i] = unsigned{address[2 * i]} << 8 | address[2 * i + 1];
+  std::size_t bestStart = groups.size(), bestLength = 1;
+  for (std::size_t i = 0; i < groups.size();) {
+    std::size_t end = i;
+    while (end < groups.size() && groups[end] == 0) ++end;
+    if (end - i > bestLength) {
+      bestStart = i;
+      bestLength = end - i;
+    }
+    i = end == i ? i + 1 : end;
+  }
+  std::string text = "[";
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (i == bestStart) {
+      text += "::";
+      i += bestLength - 1;
+      continue;
+    }
+    if (text.back() != '[' && text.back() != ':') text += ':';
+    char group[8];
+    std::snprintf(group, sizeof group, "%x", groups[i]);
+    text += group;
+  }
+  return text + "]";
 }
 
 std::string TcpStateName(std::uint32_t state) {
@@ -47,16 +79,17 @@ std::vector<TTcpConnection> ConnectionRecords(const std::vector<TMibTcpRow>& row
   for (const TMibTcpRow& row : rows) {
     if (row.dwState != kTcpListening && row.dwState != kTcpEstablished) continue;
     TTcpConnection record;
-    record.LocalAddress = FormatIpAddress(row.dwLocalAddr);
+    record.LocalAddress = row.ipv6 ? FormatIpv6Address(row.localAddr6) : FormatIpAddress(row.dwLocalAddr);
     record.LocalPort = FormatPort(row.localPort);
-    if (row.dwRemoteAddr != 0) {
-      record.RemoteAddress = FormatIpAddress(row.dwRemoteAddr);
-      record.RemotePort = FormatPort(row.remotePort);
+    if (row.dwState == kTcpListening) {
+      record.RemoteAddress = kAnyRemote;
+      record.RemotePort = kAnyRemote;
     } else {
-      record.RemoteAddress = kNoRemote;
-      record.RemotePort = kNoRemote;
+      record.RemoteAddress = row.ipv6 ? FormatIpv6Address(row.remoteAddr6) : FormatIpAddress(row.dwRemoteAddr);
+      record.RemotePort = FormatPort(row.remotePort);
     }
     record.State = TcpStateName(row.dwState);
+    record.Program = row.program;
     records.push_back(std::move(record));
   }
   return records;

@@ -22,6 +22,9 @@ inline constexpr Key MailTLS{"MailTLS", ""};
 inline constexpr Key MailCheckTime{"MailCheckTime", "10"};        // minutes
 inline constexpr Key Skin{"Skin", "skin\\default\\default.xml"};  // relative to the program's folder
 inline constexpr Key NetworkDevice{"NetworkDevice", "-1"};        // -1: choose at start-up
+// The watched interface by its name, beside its position above, which stays
+// for the files and programs that know only that. Empty: the position counts.
+inline constexpr Key NetworkDeviceName{"NetworkDeviceName", ""};
 inline constexpr Key RefreshInterval{"RefreshInterval", "2000"};  // ms
 inline constexpr Key SNTPServer{"SNTPServer", "ntp.nict.jp"};
 inline constexpr Key FormX{"FormX", "100"};

@@ -40,6 +40,37 @@ TEST_F(Dialogs, SettingsOkReachesTheRunningProgramAndTheFile) {
   EXPECT_EQ(MailPassScrambler().DecryptText(stored), "hunter2") << "no keyring here: the file keeps it";
 }
 
+TEST_F(Dialogs, TheChosenInterfaceIsWatchedAndStoredByName) {
+  interfaces->interfaces = std::vector<TMibIfRow>{{1, "lo", 0, 0}, {2, "eth0", 0, 0}, {3, "wlan0", 0, 0}};
+  interfaces->defaultRoute = "eth0";
+  Start();
+  onDialog = [](QDialog& dialog) {
+    auto& settings = dynamic_cast<TSetForm&>(dialog);
+    EXPECT_EQ(settings.CBDevice->currentText().toStdString(), "eth0") << "the automatic choice is preselected";
+    settings.CBDevice->setCurrentIndex(2);
+    settings.Button1Click();
+  };
+  form->Menu().NSet->trigger();
+  EXPECT_EQ(form->Network().NetworkDevice, 2);
+  EXPECT_EQ(form->Network().NetworkDeviceName, "wlan0");
+  const ProfileFile file(SettingsPath());
+  EXPECT_EQ(file.ReadString("Kestomon", "NetworkDevice", ""), "2");
+  EXPECT_EQ(file.ReadString("Kestomon", "NetworkDeviceName", ""), "wlan0");
+}
+
+TEST_F(Dialogs, AnUnpluggedInterfaceStaysWatchedForThroughOk) {
+  interfaces->interfaces = std::vector<TMibIfRow>{{1, "lo", 0, 0}, {2, "eth0", 0, 0}};
+  Settings("NetworkDeviceName=usb0\n");
+  Start();
+  onDialog = [](QDialog& dialog) { dynamic_cast<TSetForm&>(dialog).Button1Click(); };
+  form->Menu().NSet->trigger();
+  EXPECT_EQ(form->Network().NetworkDeviceName, "usb0");
+  EXPECT_EQ(ProfileFile(SettingsPath()).ReadString("Kestomon", "NetworkDeviceName", ""), "usb0");
+  interfaces->interfaces->push_back({3, "usb0", 0, 0});
+  form->Network().SampleNetwork();
+  EXPECT_EQ(form->Network().NetworkDevice, 2) << "found when plugged in";
+}
+
 // The hot-key page names the grabber the program runs with.
 TEST_F(Dialogs, TheHotKeyPageNamesTheGrabberInUse) {
   const struct {

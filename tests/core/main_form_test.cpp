@@ -240,40 +240,72 @@ TEST_F(StartUp, OrderOfTheSteps) {
 
 struct InterfaceCase {
   const char* name;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> addresses;  // index, address
-  std::int32_t chosen;
+  const char* settings;
+  std::vector<std::string> interfaces;  // the table's names, in its order
+  std::string defaultRoute;             // the default route's interface; empty for none
+  std::int32_t position;                // watched at start
+  std::string watchedName;
 };
 
 TEST_F(StartUp, ChoosesTheNetworkInterface) {
-  using test::Ipv4;
   const InterfaceCase cases[] = {
-      {"10.0.0.5 is taken", {{1, Ipv4(127, 0, 0, 1)}, {2, Ipv4(10, 0, 0, 5)}}, 1},
-      {"192.x, 127.x and 0.0.x.x are skipped",
-       {{1, Ipv4(192, 168, 0, 2)}, {2, Ipv4(127, 0, 0, 1)}, {3, Ipv4(0, 0, 0, 0)}},
-       -1},
-      {"0.1.x.x is not unset", {{1, Ipv4(0, 1, 0, 0)}}, 0},
-      {"no address row is taken", {{9, Ipv4(10, 0, 0, 1)}}, 0},
+      {"nothing stored: the default route's interface, wherever it stands",
+       "",
+       {"lo", "ifb0", "docker0", "wlp2s0"},
+       "wlp2s0",
+       3,
+       "wlp2s0"},
+      {"nothing stored, no default route: none", "", {"lo", "eth0"}, "", -1, ""},
+      {"a stored name wins over a position that moved",
+       "NetworkDevice=1\nNetworkDeviceName=eth0\n",
+       {"lo", "tun0", "eth0"},
+       "tun0",
+       2,
+       "eth0"},
+      {"a stored name not present now is kept for when it comes",
+       "NetworkDeviceName=usb0\n",
+       {"lo", "eth0"},
+       "eth0",
+       -1,
+       "usb0"},
+      {"an older file's position is kept and its row's name followed from then on",
+       "NetworkDevice=1\n",
+       {"lo", "eth0", "wlan0"},
+       "wlan0",
+       1,
+       "eth0"},
+      {"an older file's position without a row stays as it is", "NetworkDevice=3\n", {"eth0"}, "eth0", 3, ""},
   };
   for (const InterfaceCase& c : cases) {
     interfaces->interfaces = std::vector<TMibIfRow>{};
-    interfaces->addresses.clear();
-    for (std::size_t i = 0; i < c.addresses.size(); ++i) {
-      interfaces->interfaces->push_back(TMibIfRow{static_cast<std::uint32_t>(i + 1), "if", 0, 0});
-      interfaces->addresses.push_back(TMibIpAddrRow{c.addresses[i].second, c.addresses[i].first});
-    }
-    Settings("");
+    for (std::size_t i = 0; i < c.interfaces.size(); ++i)
+      interfaces->interfaces->push_back(TMibIfRow{static_cast<std::uint32_t>(i + 1), c.interfaces[i], 0, 0});
+    interfaces->defaultRoute = c.defaultRoute;
+    Settings(c.settings);
     Start();
-    EXPECT_EQ(form->Network().NetworkDevice, c.chosen) << c.name;
+    EXPECT_EQ(form->Network().NetworkDevice, c.position) << c.name;
+    EXPECT_EQ(form->Network().NetworkDeviceName, c.watchedName) << c.name;
     Stop();
   }
 }
 
-TEST_F(StartUp, SavedNetworkDeviceIsNotChosenAgain) {
-  interfaces->interfaces = std::vector<TMibIfRow>{{1, "eth0", 0, 0}};
-  interfaces->addresses = {{test::Ipv4(10, 0, 0, 5), 1}};
-  Settings("NetworkDevice=3\n");
+TEST_F(StartUp, TheWatchedInterfaceIsFollowedByItsName) {
+  interfaces->interfaces = std::vector<TMibIfRow>{{1, "lo", 0, 0}, {2, "eth0", 0, 0}};
+  interfaces->defaultRoute = "eth0";
+  Settings("");
   Start();
-  EXPECT_EQ(form->Network().NetworkDevice, 3);
+  ASSERT_EQ(form->Network().NetworkDevice, 1);
+  // A VPN comes up before it: the meter stays on eth0.
+  interfaces->interfaces = std::vector<TMibIfRow>{{1, "lo", 0, 0}, {3, "tun0", 0, 0}, {2, "eth0", 0, 0}};
+  form->Network().SampleNetwork();
+  EXPECT_EQ(form->Network().NetworkDevice, 2);
+  // Unplugged: nothing is watched, and plugged in again it is found.
+  interfaces->interfaces = std::vector<TMibIfRow>{{1, "lo", 0, 0}, {3, "tun0", 0, 0}};
+  form->Network().SampleNetwork();
+  EXPECT_EQ(form->Network().NetworkDevice, -1);
+  interfaces->interfaces = std::vector<TMibIfRow>{{1, "lo", 0, 0}, {4, "eth0", 0, 0}, {3, "tun0", 0, 0}};
+  form->Network().SampleNetwork();
+  EXPECT_EQ(form->Network().NetworkDevice, 1);
 }
 
 TEST_F(Shutdown, WritesTheWindowKeysInOrder) {

@@ -15,6 +15,7 @@ class FakeSetFormHost : public NullSetFormHost {
   explicit FakeSetFormHost(std::string settingsPath) : path(std::move(settingsPath)) {}
 
   std::int32_t networkDevice = 1;
+  std::string networkDeviceName;  // as the program follows it; empty for none
   std::int32_t defragValue = 64;
   TColor numColor = RGBColor(0, 0, 255);
   std::int64_t totalMemoryMB = 512;
@@ -34,6 +35,7 @@ class FakeSetFormHost : public NullSetFormHost {
   AutoOptions options;
 
   std::int32_t NetworkDevice() const override { return networkDevice; }
+  std::string NetworkDeviceName() const override { return networkDeviceName; }
   std::int32_t DefragValue() const override { return defragValue; }
   TColor NumColor() const override { return numColor; }
   std::int64_t TotalMemoryMB() const override { return totalMemoryMB; }

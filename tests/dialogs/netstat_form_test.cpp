@@ -14,13 +14,15 @@ constexpr std::uint32_t Addr(unsigned a, unsigned b, unsigned c, unsigned d) { r
 
 // Rows as the platform's table gives them, turned into records by the reading side.
 std::vector<TMibTcpRow> SampleRows() {
-  return {
+  std::vector<TMibTcpRow> rows{
       {kTcpListening, Addr(0, 0, 0, 0), 25, 0, 0},
       {kTcpEstablished, Addr(192, 168, 1, 10), 1042, Addr(10, 0, 0, 5), 110},
       {kTcpEstablished, Addr(9, 1, 1, 1), 53, Addr(10, 0, 0, 1), 5000},
       {0x06, Addr(10, 0, 0, 7), 80, Addr(10, 0, 0, 8), 4000},  // TIME_WAIT: not listed
       {kTcpEstablished, Addr(10, 0, 0, 9), 3000, Addr(127, 0, 0, 1), 80},
   };
+  rows[1].program = "fetchmail";
+  return rows;
 }
 
 std::vector<std::string> Row(const TNetstatForm& form, int index) {
@@ -53,14 +55,17 @@ TEST_F(NetstatFormTest, ListsEndpointsWithoutPaddingSpaces) {
   EXPECT_EQ(form.lv->columnWidth(0), 150);
   EXPECT_EQ(form.lv->columnWidth(1), 150);
   EXPECT_EQ(form.lv->columnWidth(2), 90);
+  EXPECT_EQ(form.lv->headerItem()->text(3), "Program");
   EXPECT_EQ(form.Button1->text(), "更新");
   EXPECT_EQ(form.Button2->text(), "閉じる");
   EXPECT_EQ(form.Copy->text(), "&Copy");
   EXPECT_EQ(form.Copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
 
   ASSERT_EQ(form.lv->topLevelItemCount(), 4) << "only listening and established endpoints";
-  EXPECT_EQ(Row(form, 0), (std::vector<std::string>{"0.0.0.0:SMTP", "...:...", "listening"}));
+  EXPECT_EQ(Row(form, 0), (std::vector<std::string>{"0.0.0.0:SMTP", "*:*", "listening"}))
+      << "a listening endpoint has no remote side";
   EXPECT_EQ(Row(form, 1), (std::vector<std::string>{"192.168.1.10:1042", "10.0.0.5:POP3", "established"}));
+  EXPECT_EQ(Column(form, 3), (std::vector<std::string>{"", "fetchmail", "", ""})) << "the program, where known";
   EXPECT_EQ(Row(form, 2), (std::vector<std::string>{"9.1.1.1:DNS", "10.0.0.1:5000", "established"}))
       << "the trailing space of \"DNS \" is gone";
 }
@@ -81,17 +86,17 @@ TEST_F(NetstatFormTest, SortingComparesTextsAndAlternates) {
   EXPECT_EQ(Column(form, 0),
             (std::vector<std::string>{"0.0.0.0:SMTP", "10.0.0.9:3000", "192.168.1.10:1042", "9.1.1.1:DNS"}))
       << "10.x sorts before 9.x";
-  EXPECT_EQ(flags, (NetstatSortFlags{true, false, false}));
+  EXPECT_EQ(flags, (NetstatSortFlags{true, false, false, false}));
   form.lvColumnClick(0);
   EXPECT_EQ(Column(form, 0),
             (std::vector<std::string>{"9.1.1.1:DNS", "192.168.1.10:1042", "10.0.0.9:3000", "0.0.0.0:SMTP"}));
-  EXPECT_EQ(flags, (NetstatSortFlags{false, false, false}));
+  EXPECT_EQ(flags, (NetstatSortFlags{false, false, false, false}));
 
   form.lvColumnClick(2);  // each column has its own flag: ascending first
   EXPECT_EQ(Column(form, 2).back(), "listening");
-  EXPECT_EQ(flags, (NetstatSortFlags{false, false, true}));
+  EXPECT_EQ(flags, (NetstatSortFlags{false, false, true, false}));
   form.lvColumnClick(1);
-  EXPECT_EQ(Column(form, 1).front(), "...:...");
+  EXPECT_EQ(Column(form, 1).front(), "*:*");
 }
 
 TEST_F(NetstatFormTest, SortFlagsOutliveTheDialog) {
@@ -112,7 +117,7 @@ TEST_F(NetstatFormTest, CopyPutsOneRowOnTheClipboard) {
 
   form.lv->setCurrentItem(form.lv->topLevelItem(1));
   form.Copy->trigger();
-  EXPECT_EQ(QApplication::clipboard()->text(), "192.168.1.10:1042\t10.0.0.5:POP3\testablished");
+  EXPECT_EQ(QApplication::clipboard()->text(), "192.168.1.10:1042\t10.0.0.5:POP3\testablished\tfetchmail");
 }
 
 TEST_F(NetstatFormTest, CtrlCCopiesTheSelectedRow) {
@@ -123,7 +128,7 @@ TEST_F(NetstatFormTest, CtrlCCopiesTheSelectedRow) {
   form.lv->setFocus();
   form.lv->setCurrentItem(form.lv->topLevelItem(0));
   QTest::keyClick(form.lv, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::clipboard()->text(), "0.0.0.0:SMTP\t...:...\tlistening");
+  EXPECT_EQ(QApplication::clipboard()->text(), "0.0.0.0:SMTP\t*:*\tlistening") << "no program, no fourth column";
 }
 
 TEST_F(NetstatFormTest, TheCommandClosesTheOpenList) {
@@ -138,7 +143,7 @@ TEST_F(NetstatFormTest, TheCommandClosesTheOpenList) {
   command.Run(nullptr);
   EXPECT_TRUE(sawOpen);
   EXPECT_FALSE(command.IsOpen());
-  EXPECT_EQ(command.SortFlags, (NetstatSortFlags{false, true, false})) << "the command keeps the flags";
+  EXPECT_EQ(command.SortFlags, (NetstatSortFlags{false, true, false, false})) << "the command keeps the flags";
 }
 
 }  // namespace

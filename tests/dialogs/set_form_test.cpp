@@ -166,6 +166,7 @@ TEST_F(SetFormTest, OkAppliesStepByStepAndWritesInOrder) {
   EXPECT_EQ(host.calls, expectedCalls);
 
   const std::vector<std::string> expectedFile = {"NetworkDevice=1",
+                                                 "NetworkDeviceName=eth0",
                                                  "RefreshInterval=2000",
                                                  "SNTPServer=ntp.nict.jp",
                                                  "DefragValue=64",
@@ -205,6 +206,7 @@ TEST_F(SetFormTest, OkSavesWhatTheControlsShow) {
 
   const std::string saved = Saved();
   EXPECT_EQ(ValueOf(saved, "NetworkDevice"), "2");
+  EXPECT_EQ(ValueOf(saved, "NetworkDeviceName"), "wlan0");
   EXPECT_EQ(ValueOf(saved, "RefreshInterval"), "0");
   EXPECT_EQ(ValueOf(saved, "NumColor"), "clRed");
   EXPECT_EQ(ValueOf(saved, "HKDefrag"), "Ctrl+Alt+D");
@@ -232,6 +234,17 @@ TEST_F(SetFormTest, NoDeviceSelectedIsSavedAsMinusOne) {
   EXPECT_EQ(form->CBDevice->currentIndex(), -1);
   form->Button1Click();
   EXPECT_EQ(ValueOf(Saved(), "NetworkDevice"), "-1");
+  EXPECT_EQ(ValueOf(Saved(), "NetworkDeviceName"), "") << "the next start chooses again";
+}
+
+TEST_F(SetFormTest, AnUnpluggedInterfaceStaysWatchedFor) {
+  host.networkDevice = -1;
+  host.networkDeviceName = "usb0";
+  auto form = Open();
+  EXPECT_EQ(form->CBDevice->currentIndex(), -1);
+  form->Button1Click();
+  EXPECT_EQ(ValueOf(Saved(), "NetworkDevice"), "-1") << "older programs choose for themselves";
+  EXPECT_EQ(ValueOf(Saved(), "NetworkDeviceName"), "usb0");
   EXPECT_EQ(host.CallsStarting("SetNetworkDevice"), std::vector<std::string>{"SetNetworkDevice -1"});
 }
 

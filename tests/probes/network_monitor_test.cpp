@@ -11,6 +11,7 @@ namespace {
 struct FakeInterfaces {
   std::optional<std::vector<TMibIfRow>> rows = std::vector<TMibIfRow>{};
   std::vector<TMibIpAddrRow> addresses;
+  std::string defaultRoute;
   bool fail = false;  // throw from the fetch
   int fetches = 0;
 };
@@ -24,6 +25,7 @@ class FakeInterfaceSource final : public InterfaceSource {
     return state_->rows;
   }
   std::vector<TMibIpAddrRow> FetchAddresses() override { return state_->addresses; }
+  std::string DefaultRouteInterface() override { return state_->defaultRoute; }
 
  private:
   std::shared_ptr<FakeInterfaces> state_;
@@ -124,6 +126,34 @@ TEST_F(MonitorFixture, AChangedDeviceComparesTheOldInterfacesCounters) {
   monitor.NetworkDevice = 1;
   Sample({Row(1000, 0, "eth0"), Row(1'537'000, 0, "eth1")}, 2000, 2000);
   EXPECT_DOUBLE_EQ(monitor.NetInSpeed, 750);
+}
+
+TEST_F(MonitorFixture, TheWatchedNameIsFollowedAcrossTableChanges) {
+  monitor.WatchName("eth0");
+  EXPECT_EQ(monitor.NetworkDevice, -1) << "no table fetched yet";
+  Sample({Row(0, 0, "lo"), Row(1000, 0, "eth0")}, 0, 0);
+  EXPECT_EQ(monitor.NetworkDevice, 1);
+  // A VPN comes up in front of it: still eth0's counters.
+  Sample({Row(0, 0, "lo"), Row(9'000'000, 0, "tun0"), Row(1'537'000, 0, "eth0")}, 2000, 2000);
+  EXPECT_EQ(monitor.NetworkDevice, 2);
+  EXPECT_DOUBLE_EQ(monitor.NetInSpeed, 750);
+  // Gone: nothing to show.
+  Sample({Row(0, 0, "lo")}, 4000, 4000);
+  EXPECT_EQ(monitor.NetworkDevice, -1);
+  EXPECT_DOUBLE_EQ(monitor.NetInSpeed, 0);
+  // Back, its counters started afresh: a new baseline, not a burst.
+  Sample({Row(0, 0, "lo"), Row(500, 0, "eth0")}, 6000, 6000);
+  EXPECT_EQ(monitor.NetworkDevice, 1);
+  EXPECT_DOUBLE_EQ(monitor.NetInSpeed, 0);
+  Sample({Row(0, 0, "lo"), Row(1'536'500, 0, "eth0")}, 8000, 8000);
+  EXPECT_DOUBLE_EQ(monitor.NetInSpeed, 750);
+
+  // Chosen by position, followed by the name the row had.
+  monitor.WatchPosition(0);
+  EXPECT_EQ(monitor.NetworkDeviceName, "lo");
+  monitor.WatchPosition(7);
+  EXPECT_EQ(monitor.NetworkDevice, 7);
+  EXPECT_EQ(monitor.NetworkDeviceName, "") << "no row there: the position alone";
 }
 
 TEST_F(MonitorFixture, SamplingNeverThrows) {

@@ -250,7 +250,7 @@ TEST(ProcTcpSource, LiveListeningSocket) {
     found |= row.localPort == port && row.dwLocalAddr == 0x0100007Fu && row.dwState == kTcpListening;
   EXPECT_TRUE(found) << "port " << port;
 
-  ProcTcpSource missing(kProc + "no_such_file");
+  ProcTcpSource missing(kProc + "no_such_file", kProc + "no_such_file");
   EXPECT_FALSE(missing.FetchTcpTable().has_value());
 }
 

@@ -57,29 +57,53 @@ TEST(ConnectionRecords, OnlyListeningAndEstablishedRowsInOrder) {
   };
   const auto records = ConnectionRecords(rows);
   ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(Texts(records[0]), (std::vector<std::string>{"  0.  0.  0.  0", "SMTP", "...", "...", "listening"}));
+  EXPECT_EQ(Texts(records[0]), (std::vector<std::string>{"  0.  0.  0.  0", "SMTP", "*", "*", "listening"}));
   EXPECT_EQ(Texts(records[1]),
             (std::vector<std::string>{"192.168.  1. 10", "1042", " 10.  0.  0.  5", "POP3", "established"}));
-  // A zero remote address hides its port too.
-  EXPECT_EQ(Texts(records[2]), (std::vector<std::string>{"127.  0.  0.  1", "DNS ", "...", "...", "listening"}));
+  // A listening endpoint has no remote side, whatever the table holds there.
+  EXPECT_EQ(Texts(records[2]), (std::vector<std::string>{"127.  0.  0.  1", "DNS ", "*", "*", "listening"}));
   EXPECT_EQ(TcpStateName(kTcpListening), "listening");
   EXPECT_EQ(TcpStateName(kTcpEstablished), "established");
   EXPECT_EQ(TcpStateName(0x06), "");
 }
 
+TEST(FormatIpv6Address, ShortForms) {
+  const auto bytes = [](std::initializer_list<int> list) {
+    Ipv6Address address{};
+    std::size_t i = 0;
+    for (int b : list) address[i++] = static_cast<std::uint8_t>(b);
+    return address;
+  };
+  const struct {
+    const char* name;
+    Ipv6Address address;
+    const char* text;
+  } cases[] = {
+      {"loopback", bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), "[::1]"},
+      {"any", bytes({}), "[::]"},
+      {"link-local", bytes({0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), "[fe80::1]"},
+      {"zeros at the end", bytes({0x20, 0x01, 0x0d, 0xb8}), "[2001:db8::]"},
+      {"leading zeros of a group dropped, a lone zero group kept",
+       bytes({0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x0a, 0xbc}), "[2001:db8:0:1::abc]"},
+      {"the longer of two zero runs", bytes({0x20, 0x01, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1}), "[2001:0:0:1::1]"},
+      {"the first of two equal runs", bytes({0, 1, 0, 0, 0, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0, 4}), "[1::2:3:0:0:4]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatIpv6Address(c.address), c.text) << c.name;
+}
+
 TEST(ReadTcpConnections, RealCapture) {
-  ProcTcpSource capture(KESTO_FIXTURES "/proc/net_tcp");
+  ProcTcpSource capture(KESTO_FIXTURES "/proc/net_tcp", KESTO_FIXTURES "/proc/no_such_file");
   const auto records = ReadTcpConnections(capture);
   // Ten rows, of which one is closing (08) and one finishing (05).
   ASSERT_EQ(records.size(), 8u);
-  EXPECT_EQ(Texts(records[0]), (std::vector<std::string>{"  0.  0.  0.  0", "2024", "...", "...", "listening"}));
-  EXPECT_EQ(Texts(records[1]), (std::vector<std::string>{"127.  0.  0.  1", "POP3", "...", "...", "listening"}));
+  EXPECT_EQ(Texts(records[0]), (std::vector<std::string>{"  0.  0.  0.  0", "2024", "*", "*", "listening"}));
+  EXPECT_EQ(Texts(records[1]), (std::vector<std::string>{"127.  0.  0.  1", "POP3", "*", "*", "listening"}));
   EXPECT_EQ(Texts(records[4]),
             (std::vector<std::string>{"127.  0.  0.  1", "POP3", "127.  0.  0.  1", "34118", "established"}));
   EXPECT_EQ(Texts(records[7]),
             (std::vector<std::string>{"127.  0.  0.  1", "34118", "127.  0.  0.  1", "POP3", "established"}));
 
-  ProcTcpSource missing(KESTO_FIXTURES "/proc/no_such_file");
+  ProcTcpSource missing(KESTO_FIXTURES "/proc/no_such_file", KESTO_FIXTURES "/proc/no_such_file");
   EXPECT_TRUE(ReadTcpConnections(missing).empty());
 }
 
@@ -99,8 +123,8 @@ TEST(ReadTcpConnections, LiveListeningSocketIsListed) {
   ::close(fd);
   bool found = false;
   for (const TTcpConnection& r : records)
-    found |= r.LocalAddress == "127.  0.  0.  1" && r.LocalPort == port && r.RemoteAddress == "..." &&
-             r.State == "listening";
+    found |=
+        r.LocalAddress == "127.  0.  0.  1" && r.LocalPort == port && r.RemoteAddress == "*" && r.State == "listening";
   EXPECT_TRUE(found) << "port " << port;
 }
 

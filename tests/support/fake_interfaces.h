@@ -9,6 +9,7 @@ namespace kesto::test {
 struct FakeInterfaceState {
   std::optional<std::vector<TMibIfRow>> interfaces = std::vector<TMibIfRow>{};
   std::vector<TMibIpAddrRow> addresses;
+  std::string defaultRoute;  // the default route's interface; empty for none
 };
 
 class FakeInterfaces final : public InterfaceSource {
@@ -16,6 +17,7 @@ class FakeInterfaces final : public InterfaceSource {
   explicit FakeInterfaces(std::shared_ptr<FakeInterfaceState> state) : state_(std::move(state)) {}
   std::optional<std::vector<TMibIfRow>> FetchInterfaces() override { return state_->interfaces; }
   std::vector<TMibIpAddrRow> FetchAddresses() override { return state_->addresses; }
+  std::string DefaultRouteInterface() override { return state_->defaultRoute; }
 
  private:
   std::shared_ptr<FakeInterfaceState> state_;

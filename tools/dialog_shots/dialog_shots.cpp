@@ -37,13 +37,21 @@ bool Save(QWidget& widget, const QString& file) {
 
 std::vector<TTcpConnection> ShowcaseConnections() {
   auto addr = [](unsigned a, unsigned b, unsigned c, unsigned d) { return a | b << 8 | c << 16 | d << 24; };
-  return ConnectionRecords({
+  std::vector<TMibTcpRow> rows{
       {kTcpListening, addr(0, 0, 0, 0), 25, 0, 0},
       {kTcpListening, addr(127, 0, 0, 1), 631, 0, 0},
       {kTcpEstablished, addr(192, 168, 1, 10), 1042, addr(10, 0, 0, 5), 110},
       {kTcpEstablished, addr(192, 168, 1, 10), 50312, addr(93, 184, 216, 34), 80},
       {kTcpEstablished, addr(192, 168, 1, 10), 50320, addr(192, 168, 1, 1), 53},
-  });
+      {kTcpListening, 0, 631, 0, 0},
+  };
+  rows[1].program = "cupsd";
+  rows[2].program = "fetchmail";
+  rows[3].program = "firefox-esr";
+  rows[5].ipv6 = true;
+  rows[5].localAddr6[15] = 1;  // [::1]
+  rows[5].program = "cupsd";
+  return ConnectionRecords(rows);
 }
 
 }  // namespace

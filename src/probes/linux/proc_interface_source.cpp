@@ -15,8 +15,11 @@
 
 namespace kesto {
 
-ProcInterfaceSource::ProcInterfaceSource(std::string netDevPath, IndexLookup lookup)
-    : netDev_(std::move(netDevPath)), lookup_(std::move(lookup)) {}
+ProcInterfaceSource::ProcInterfaceSource(std::string netDevPath, IndexLookup lookup, std::string routePath,
+                                         std::string ipv6RoutePath)
+    : netDev_(std::move(netDevPath)),
+      lookup_(std::move(lookup)),
+      defaultRoute_(std::move(routePath), std::move(ipv6RoutePath)) {}
 
 ProcInterfaceSource::~ProcInterfaceSource() {
   if (indexSocket_ >= 0) ::close(indexSocket_);

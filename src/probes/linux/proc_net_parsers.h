@@ -22,8 +22,13 @@ struct NetDevLine {
 // non-numeric counter, are left out; the others keep the file's order.
 std::vector<NetDevLine> ParseNetDev(std::string_view text);
 
-// /proc/net/tcp: "sl: local remote st ..." with hexadecimal address:port pairs.
-// Rows keep the file's order; lines that do not read are left out.
+// /proc/net/tcp: "sl: local remote st ... inode" with hexadecimal
+// address:port pairs. Rows keep the file's order; lines that do not read are
+// left out (a missing or unreadable inode only leaves the inode 0).
 std::vector<TMibTcpRow> ParseNetTcp(std::string_view text);
+
+// /proc/net/tcp6 likewise, with 32 hexadecimal digits an address; a row of
+// IPv4-mapped addresses (a dual-stack socket's IPv4 peer) is an IPv4 row.
+std::vector<TMibTcpRow> ParseNetTcp6(std::string_view text);
 
 }  // namespace kesto::proc
