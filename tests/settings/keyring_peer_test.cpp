@@ -134,7 +134,8 @@ TEST(KeyringCheckMail, APasswordInTheKeyringWorksForTheConsoleCheck) {
   // The program's session bus is this test's, with the keyring on it.
   const auto run = test::RunProgram({"--check-mail"}, program);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err << dovecot.Log();
-  EXPECT_EQ(run.out, "Checking alice at 127.0.0.1:" + std::to_string(dovecot.Port()) + "\nMessages: 2\n");
+  EXPECT_EQ(run.out,
+            "Checking alice at 127.0.0.1:" + std::to_string(dovecot.Port()) + " (STLS when offered)\nMessages: 2\n");
   EXPECT_EQ(ProfileFile(dir.File("kestomon.ini")).ReadString("Kestomon", "MailPass", "<none>"), "<none>")
       << "a console check writes nothing";
   EXPECT_EQ(Await([&](auto reply) { gadgetsEntry->Remove(reply); }).outcome, Outcome::Done);
