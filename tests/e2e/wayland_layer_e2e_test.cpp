@@ -152,8 +152,18 @@ class WaylandLayerE2E : public ::testing::Test {
     return TestDesktop::WaitFor([&] { return desktop_->Sway(command); }, 5000);
   }
 
+  // A second monitor to the right of the first, lower and smaller, and a
+  // mouse whose reach is the box round both; null when either failed.
+  static constexpr QRect kSecond{1280, 100, 1024, 768};
+  VirtualPointer* AddSecondOutput() {
+    if (!desktop_->AddOutput(kSecond)) return nullptr;
+    widePointer_ = std::make_unique<VirtualPointer>(*desktop_, QSize(kSecond.right() + 1, kSecond.bottom() + 1));
+    return widePointer_->Ready() ? widePointer_.get() : nullptr;
+  }
+
   std::unique_ptr<WaylandDesktop> desktop_;
   std::unique_ptr<VirtualPointer> pointer_;
+  std::unique_ptr<VirtualPointer> widePointer_;
   std::unique_ptr<WaylandGadget> gadget_;
 };
 
@@ -329,11 +339,8 @@ TEST_F(WaylandLayerE2E, ARightClickOpensTheMenuAtThePointerOverTheGadget) {
 }
 
 TEST_F(WaylandLayerE2E, ItsPlaceIsKeptOnEitherOutputAndADragTakesItAcross) {
-  // A second monitor to the right, lower and smaller.
-  const QRect second(1280, 100, 1024, 768);
-  ASSERT_TRUE(desktop_->AddOutput(second));
-  VirtualPointer pointer(*desktop_, QSize(second.right() + 1, second.bottom() + 1));
-  ASSERT_TRUE(pointer.Ready());
+  VirtualPointer* pointer = AddSecondOutput();
+  ASSERT_NE(pointer, nullptr);
   const QPoint onSecond(1500, 300);
   WaylandGadget* gadget = StartGadget({{"FormX", "1500"}, {"FormY", "300"}, {"RefreshInterval", "500"}});
   ASSERT_NE(gadget, nullptr);
@@ -346,7 +353,7 @@ TEST_F(WaylandLayerE2E, ItsPlaceIsKeptOnEitherOutputAndADragTakesItAcross) {
 
   // Dragged onto the first monitor, it lands exactly where it was let go.
   const QPoint onFirst(400, 200);
-  ASSERT_TRUE(pointer.Drag(onSecond + kOnSkin, onFirst + kOnSkin, 20));
+  ASSERT_TRUE(pointer->Drag(onSecond + kOnSkin, onFirst + kOnSkin, 20));
   EXPECT_TRUE(TestDesktop::WaitFor(
       [&] { return (mismatch = TitleBarMismatch(desktop_->Screenshot(), onFirst)).empty(); }, 5000))
       << mismatch << "\n"
@@ -360,15 +367,14 @@ TEST_F(WaylandLayerE2E, ItsPlaceIsKeptOnEitherOutputAndADragTakesItAcross) {
 
 TEST_F(WaylandLayerE2E, SnappingTakesTheEdgesOfTheOutputItIsOn) {
   // On the second monitor, whose corner is no corner of the first.
-  const QRect second(1280, 100, 1024, 768);
-  ASSERT_TRUE(desktop_->AddOutput(second));
-  VirtualPointer pointer(*desktop_, QSize(second.right() + 1, second.bottom() + 1));
-  ASSERT_TRUE(pointer.Ready());
+  VirtualPointer* pointer = AddSecondOutput();
+  ASSERT_NE(pointer, nullptr);
+  const QRect second = kSecond;
   const QPoint start(1500, 300);
   WaylandGadget* gadget = StartGadget({{"FormX", "1500"}, {"FormY", "300"}, {"Snap", "1"}});
   ASSERT_NE(gadget, nullptr);
   // Let go 6 pixels from its left edge and 5 from its top: it snaps to both.
-  ASSERT_TRUE(pointer.Drag(start + kOnSkin, second.topLeft() + QPoint(6, 5) + kOnSkin));
+  ASSERT_TRUE(pointer->Drag(start + kOnSkin, second.topLeft() + QPoint(6, 5) + kOnSkin));
   std::string mismatch;
   EXPECT_TRUE(TestDesktop::WaitFor(
       [&] { return (mismatch = TitleBarMismatch(desktop_->Screenshot(), second.topLeft())).empty(); }, 5000))
