@@ -34,7 +34,7 @@ AS=(setpriv "--reuid=$U" "--regid=$U" --clear-groups --)
 [ "$(id -u)" -eq 0 ] || { echo "run as root (the desktop runs as uid $U through setpriv)" >&2; exit 1; }
 [ -x "$BUILD/bin/kestomon" ] || { echo "no $BUILD/bin/kestomon: build the Release tree first" >&2; exit 1; }
 for tool in sway Xwayland grim conky dbus-daemon setpriv; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (see /work/shared/docs/wayland-recipe.md)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 if [ "$WAYBAR" = 1 ] && ! command -v waybar >/dev/null; then echo "waybar is missing (or WAYBAR=0)" >&2; exit 1; fi
 
@@ -56,7 +56,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# --- the desktop (as in /work/shared/docs/wayland-recipe.md) ---
+# --- the desktop: headless sway with XWayland, run as an unprivileged user (sway refuses root) ---
 mkdir -p "$RUN/cfg" "$RUN/home" "$RUN/prog"
 mkdir -m 700 "$RUN/run"
 cat >"$RUN/cfg/bus.conf" <<'EOF'

@@ -37,7 +37,7 @@ echo "== the window as a Wayland layer surface next to conky (for information)"
 if [ "$(id -u)" -eq 0 ] && command -v sway >/dev/null; then
   bench/compare-wayland.sh "$BUILD" | tee "$OUT/wayland.txt" || echo "the Wayland comparison failed" >&2
 else
-  echo "skipped: needs root and sway (see /work/shared/docs/wayland-recipe.md)"
+  echo "skipped: needs root and sway (scripts/setup.sh installs it)"
 fi
 
 python3 - "$OUT" <<'PY'
