@@ -76,7 +76,9 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   topMost_->SetAlwaysOnTop(true);
   screenDocker_ = new TScreenDocker(this);
   screenDocker_->Active = false;
-  screenDocker_->ScreenArea = [this](bool workArea) { return env_.windowStacking->ScreenArea(*this, workArea); };
+  screenDocker_->Monitors = [this] { return MonitorsOf(*env_.windowStacking); };
+  screenKeeper_ = new TScreenKeeper(this);
+  screenKeeper_->Monitors = [this] { return MonitorsOf(*env_.windowStacking); };
   hookHotKey_ = std::make_unique<THookHotKey>(this, std::move(env_.hotKeyGrabber));
   hookHotKey_->OnHotKey = [this](THookHotKey*, int id) { HookHotKeyHotKey(id); };
   hookHotKey_->OnException = [this](const std::exception& error) { ShowException(error); };
@@ -348,6 +350,8 @@ void TMainForm::RunDialog(QDialog& dialog) {
 // --- showing, double-clicks and the pop-up menu ---
 
 void TMainForm::ShowAtStart() {
+  // The saved place may be on a monitor that is no longer there.
+  screenKeeper_->Keep();
   // The tray icon's start-up event leaves the choice to show the window as it is.
   if (trayIcon_->Startup()) show();
 }

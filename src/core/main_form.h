@@ -24,6 +24,7 @@
 #include "desktop/hook_hot_key.h"
 #include "desktop/icon_hide.h"
 #include "desktop/screen_docker.h"
+#include "desktop/screen_keeper.h"
 #include "desktop/top_most_window.h"
 #include "desktop/window_drag.h"
 #include "dialogs/message_box.h"
@@ -189,6 +190,7 @@ class TMainForm : public QWidget {
   TIconHide* iconHide_ = nullptr;
   TTopMostWindow* topMost_ = nullptr;
   TScreenDocker* screenDocker_ = nullptr;
+  TScreenKeeper* screenKeeper_ = nullptr;    // moves a window lost off the monitors back onto one
   std::unique_ptr<THookHotKey> hookHotKey_;  // its grabber releases the keys when it goes
   TCoolTrayIcon* trayIcon_ = nullptr;
   TWindowDrag* drag_ = nullptr;

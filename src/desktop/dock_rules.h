@@ -19,19 +19,17 @@ struct DockRect {
 struct DockRules {
   TDockableTo dockableTo = kAllEdges;
   int dockDistance = 10;
-  // The left and top edges of the monitor the window is on: 0 for the
-  // first, the monitor's own place in the desktop for any other.
-  int screenLeft = 0;
-  int screenTop = 0;
 };
 
-// Adjusts `proposed` in place: left and top snap to the monitor's own left
-// and top edges (under a panel there), right and bottom to the edges of
-// `area`. The edges are tried in
-// the order left, top, right, bottom on the rectangle changed so far, so
-// right wins over left and bottom over top. `reported` is called once per
-// edge snapped to. Returns whether any edge snapped.
-bool ApplyDockRules(DockRect& proposed, int formWidth, int formHeight, const DockRect& area, const DockRules& rules,
-                    const std::function<void(TScreenEdge)>& reported);
+// Adjusts `proposed` in place: each edge snaps to the same edge of the work
+// area (the monitor less its panels) when it is within the distance of it,
+// else to the monitor's own edge. The work area comes first so that a
+// window meant to lie beside a panel does not slide under it; the monitor's
+// edge still takes a window pushed under a panel on purpose. The edges are
+// tried in the order left, top, right, bottom on the rectangle changed so
+// far, so right wins over left and bottom over top. `reported` is called
+// once per edge snapped to. Returns whether any edge snapped.
+bool ApplyDockRules(DockRect& proposed, int formWidth, int formHeight, const DockRect& monitor,
+                    const DockRect& workArea, const DockRules& rules, const std::function<void(TScreenEdge)>& reported);
 
 }  // namespace kesto

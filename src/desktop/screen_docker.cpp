@@ -1,8 +1,7 @@
 #include "desktop/screen_docker.h"
 
-#include <QScreen>
-
 #include "desktop/component_error.h"
+#include "desktop/qt_monitors.h"
 
 namespace kesto {
 
@@ -18,28 +17,33 @@ TScreenDocker* TScreenDocker::Of(const QWidget* window) {
 
 std::string TScreenDocker::About() const { return "TScreenDocker 1.0 - snaps a window to the screen edges"; }
 
-QRect TScreenDocker::Area() const { return Area(DockArea == TDockArea::daWorkArea); }
-
-QRect TScreenDocker::Area(bool workArea) const {
-  if (ScreenArea)
-    if (const std::optional<QRect> area = ScreenArea(workArea)) return *area;
-  QScreen* screen = owner_->screen();
-  if (!screen) return {};
-  return workArea ? screen->availableGeometry() : screen->geometry();
+std::optional<MonitorArea> TScreenDocker::MonitorUnder(const QRect& rect) const {
+  std::vector<MonitorArea> monitors;
+  if (Monitors) monitors = Monitors();
+  if (monitors.empty()) monitors = QtMonitors();
+  const std::optional<std::size_t> index = MonitorFor(monitors, rect);
+  if (!index) return std::nullopt;
+  MonitorArea monitor = monitors[*index];
+  monitor.workArea = monitor.workArea.intersected(monitor.geometry);
+  if (DockArea == TDockArea::daScreen || monitor.workArea.isEmpty()) monitor.workArea = monitor.geometry;
+  return monitor;
 }
 
 bool TScreenDocker::Moving(QRect& proposed) {
   if (!Active) return false;
-  const QRect area = Area();
-  DockRect r{proposed.left(), proposed.top(), proposed.left() + proposed.width(), proposed.top() + proposed.height()};
-  const DockRect a{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
   const QSize form = owner_->frameGeometry().size();
-  const QPoint screen = Area(false).topLeft();
-  const DockRules rules{DockableTo, DockDistance, screen.x(), screen.y()};
-  const bool docked = ApplyDockRules(r, form.width(), form.height(), a, rules, [this](TScreenEdge edge) {
-    // The handler gets its own copy: what it does to the edge changes nothing.
-    if (OnDocked) OnDocked(this, edge);
-  });
+  const std::optional<MonitorArea> monitor = MonitorUnder(QRect(proposed.topLeft(), form));
+  if (!monitor) return false;
+  const auto edges = [](const QRect& q) {
+    return DockRect{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+  };
+  DockRect r = edges(proposed);
+  const DockRules rules{DockableTo, DockDistance};
+  const bool docked = ApplyDockRules(r, form.width(), form.height(), edges(monitor->geometry), edges(monitor->workArea),
+                                     rules, [this](TScreenEdge edge) {
+                                       // The handler gets its own copy: what it does to the edge changes nothing.
+                                       if (OnDocked) OnDocked(this, edge);
+                                     });
   proposed = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
   return docked;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// TScreenDocker: makes its window snap to the screen edges while the user
-// drags it. It is a child of the window it serves (at most one per window);
-// the window's drag (TWindowDrag) hands it every proposed rectangle.
+// TScreenDocker: makes its window snap to the edges of the monitor under it
+// and of that monitor's work area while the user drags it. It is a child of the window it serves (at most one per
+// window); the window's drag (TWindowDrag) hands it every proposed rectangle.
 #include <QObject>
 #include <QRect>
 #include <QWidget>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "desktop/dock_rules.h"
+#include "desktop/monitor_fit.h"
 
 namespace kesto {
 
@@ -31,10 +32,9 @@ class TScreenDocker : public QObject {
   TDockArea DockArea = TDockArea::daWorkArea;
   int DockDistance = 10;
   DockedEvent OnDocked;
-  // The window system's own idea of the screen the window is on (with
-  // whether the work area is meant); Qt's screen is used when unset or
-  // when it knows none.
-  std::function<std::optional<QRect>(bool workArea)> ScreenArea;
+  // The monitors as the window system knows them; Qt's screens when unset
+  // or when it names none.
+  std::function<std::vector<MonitorArea>()> Monitors;
   std::string About() const;
 
   // The window's docker, or null.
@@ -44,14 +44,11 @@ class TScreenDocker : public QObject {
   // coordinates); adjusts it when Active. Returns whether it snapped.
   bool Moving(QRect& proposed);
 
-  // The rectangle whose right and bottom edges attract the window.
-  QRect Area() const;
+  // The monitor whose edges attract a window at `rect`: the one it lies on,
+  // else the one holding most of it, else the nearest (see MonitorFor).
+  // With DockArea daScreen the work area is the whole monitor.
+  std::optional<MonitorArea> MonitorUnder(const QRect& rect) const;
 
- private:
-  // The monitor's whole area, or its work area.
-  QRect Area(bool workArea) const;
-
- public:
  private:
   QWidget* owner_;
 };

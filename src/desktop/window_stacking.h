@@ -9,6 +9,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "desktop/monitor_fit.h"
 
 namespace kesto {
 
@@ -32,10 +35,9 @@ class WindowStacking {
   // Sends the requests that wait in the connection's buffer (an opacity
   // change, a state request) instead of leaving them for other traffic.
   virtual void Flush() = 0;
-  // The area of the monitor the window is on (the part not taken by panels
-  // with `workArea`), when the window system knows it better than Qt's
-  // screens do; nothing otherwise.
-  virtual std::optional<QRect> ScreenArea(const QWidget& /*window*/, bool /*workArea*/) const { return std::nullopt; }
+  // The monitors with their work areas, when the window system knows them
+  // better than Qt's screens do; nothing otherwise.
+  virtual std::optional<std::vector<MonitorArea>> Monitors() const { return std::nullopt; }
 };
 
 // What Qt alone can do: the stacking hint; no taskbar state, nothing to send.
@@ -46,6 +48,9 @@ class QtWindowStacking final : public WindowStacking {
   void RequestSkipTaskbar(QWidget&, bool) override {}
   void Flush() override {}
 };
+
+// The monitors as `stacking` knows them, else as Qt's screens do.
+std::vector<MonitorArea> MonitorsOf(const WindowStacking& stacking);
 
 // The implementation for the window system the application runs on.
 std::shared_ptr<WindowStacking> MakeWindowStacking();

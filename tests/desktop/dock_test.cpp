@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,100 +23,164 @@ namespace {
 DockRect Rect(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
 TEST(DockRules, ProposedRectangles) {
-  const DockRect workArea{0, 0, 1024, 740};  // taskbar at the bottom
-  const DockRect leftBar{60, 0, 1280, 800};  // taskbar on the left
+  const DockRect screen{0, 0, 1024, 768};
+  const DockRect bottomBar{0, 0, 1024, 740};  // a 28-pixel panel at the bottom
+  const DockRect leftBar{60, 0, 1024, 768};   // a 60-pixel panel on the left
+  const DockRect thinTop{0, 8, 1024, 768};    // an 8-pixel panel at the top
+  const DockRect second{1024, 100, 2304, 868};
+  const DockRect secondWork{1024, 130, 2304, 868};  // its panel at the top
   struct Case {
     const char* name;
     DockRect proposed;
-    DockRect area;
+    DockRect monitor;
+    DockRect work;
     TDockableTo edges;
     DockRect expected;
     std::vector<TScreenEdge> reported;
-    std::pair<int, int> screen{0, 0};  // the monitor's left and top edges
   };
+  const auto allBut = [](TScreenEdge edge) { return static_cast<TDockableTo>(kAllEdges & ~static_cast<int>(edge)); };
   const Case cases[] = {
       {"left edge at 7 snaps to 0, width kept",
        Rect(7, 300, 200, 100),
-       workArea,
+       screen,
+       bottomBar,
        kAllEdges,
        Rect(0, 300, 200, 100),
        {TScreenEdge::seLeft}},
-      {"left edge at 11 stays", Rect(11, 300, 200, 100), workArea, kAllEdges, Rect(11, 300, 200, 100), {}},
+      {"left edge at 11 stays", Rect(11, 300, 200, 100), screen, bottomBar, kAllEdges, Rect(11, 300, 200, 100), {}},
       {"left edge at -10 snaps to 0",
        Rect(-10, 300, 200, 100),
-       workArea,
+       screen,
+       bottomBar,
        kAllEdges,
        Rect(0, 300, 200, 100),
        {TScreenEdge::seLeft}},
-      {"left edge at -11 stays", Rect(-11, 300, 200, 100), workArea, kAllEdges, Rect(-11, 300, 200, 100), {}},
+      {"left edge at -11 stays", Rect(-11, 300, 200, 100), screen, bottomBar, kAllEdges, Rect(-11, 300, 200, 100), {}},
       {"top edge at 10 snaps to 0",
        Rect(300, 10, 200, 100),
-       workArea,
+       screen,
+       bottomBar,
        kAllEdges,
        Rect(300, 0, 200, 100),
        {TScreenEdge::seTop}},
-      {"bottom at 748 moves up to the work area's 740",
+      {"bottom at 748 moves up to the panel's edge at 740",
        Rect(300, 648, 200, 100),
-       workArea,
+       screen,
+       bottomBar,
        kAllEdges,
        Rect(300, 640, 200, 100),
        {TScreenEdge::seBottom}},
-      {"bottom at 751 stays", Rect(300, 651, 200, 100), workArea, kAllEdges, Rect(300, 651, 200, 100), {}},
-      {"bottom at 730 moves down to 740",
+      {"bottom at 730 moves down to the panel's edge",
        Rect(300, 630, 200, 100),
-       workArea,
+       screen,
+       bottomBar,
        kAllEdges,
        Rect(300, 640, 200, 100),
+       {TScreenEdge::seBottom}},
+      {"bottom at 751 is out of both edges' reach",
+       Rect(300, 651, 200, 100),
+       screen,
+       bottomBar,
+       kAllEdges,
+       Rect(300, 651, 200, 100),
+       {}},
+      {"bottom at 762 goes under the panel to the monitor's edge",
+       Rect(300, 662, 200, 100),
+       screen,
+       bottomBar,
+       kAllEdges,
+       Rect(300, 668, 200, 100),
        {TScreenEdge::seBottom}},
       {"right edge at 1030 snaps to 1024",
        Rect(830, 300, 200, 100),
-       workArea,
+       screen,
+       bottomBar,
        kAllEdges,
        Rect(824, 300, 200, 100),
        {TScreenEdge::seRight}},
       {"corner: left and top both snap",
        Rect(5, -3, 200, 100),
-       workArea,
+       screen,
+       bottomBar,
        kAllEdges,
        Rect(0, 0, 200, 100),
        {TScreenEdge::seLeft, TScreenEdge::seTop}},
       {"near both sides: right wins over left",
        Rect(4, 300, 1015, 100),
-       workArea,
+       screen,
+       bottomBar,
        kAllEdges,
        Rect(9, 300, 1015, 100),
        {TScreenEdge::seLeft, TScreenEdge::seRight}},
       {"near top and bottom: bottom wins",
        Rect(300, 2, 200, 735),
-       workArea,
+       screen,
+       bottomBar,
        kAllEdges,
        Rect(300, 5, 200, 735),
        {TScreenEdge::seTop, TScreenEdge::seBottom}},
-      {"taskbar on the left: still snaps to 0, under it",
+      {"panel on the left: 55 snaps beside it",
+       Rect(55, 300, 200, 100),
+       screen,
+       leftBar,
+       kAllEdges,
+       Rect(60, 300, 200, 100),
+       {TScreenEdge::seLeft}},
+      {"panel on the left: 6 snaps to 0, under it",
        Rect(6, 300, 200, 100),
+       screen,
        leftBar,
        kAllEdges,
        Rect(0, 300, 200, 100),
        {TScreenEdge::seLeft}},
-      {"a second monitor: left and top snap to its own edges",
-       Rect(1286, 105, 200, 100),
-       DockRect{1280, 100, 2304, 868},
+      {"a thin panel: both edges in reach, the panel's wins",
+       Rect(300, 3, 200, 100),
+       screen,
+       thinTop,
        kAllEdges,
-       Rect(1280, 100, 200, 100),
-       {TScreenEdge::seLeft, TScreenEdge::seTop},
-       {1280, 100}},
+       Rect(300, 8, 200, 100),
+       {TScreenEdge::seTop}},
+      {"a second monitor: its own left edge and its panel",
+       Rect(1030, 135, 200, 100),
+       second,
+       secondWork,
+       kAllEdges,
+       Rect(1024, 130, 200, 100),
+       {TScreenEdge::seLeft, TScreenEdge::seTop}},
+      {"a second monitor: its top edge above its panel",
+       Rect(1500, 96, 200, 100),
+       second,
+       secondWork,
+       kAllEdges,
+       Rect(1500, 100, 200, 100),
+       {TScreenEdge::seTop}},
       {"a second monitor: 11 px from its edge stays",
-       Rect(1291, 300, 200, 100),
-       DockRect{1280, 100, 2304, 868},
+       Rect(1035, 300, 200, 100),
+       second,
+       secondWork,
        kAllEdges,
-       Rect(1291, 300, 200, 100),
-       {},
-       {1280, 100}},
+       Rect(1035, 300, 200, 100),
+       {}},
+      {"a second monitor: its far corner",
+       Rect(2108, 760, 200, 100),
+       second,
+       secondWork,
+       kAllEdges,
+       Rect(2104, 768, 200, 100),
+       {TScreenEdge::seRight, TScreenEdge::seBottom}},
       {"left not dockable: stays at 7",
        Rect(7, 300, 200, 100),
-       workArea,
-       static_cast<TDockableTo>(kAllEdges & ~static_cast<int>(TScreenEdge::seLeft)),
+       screen,
+       bottomBar,
+       allBut(TScreenEdge::seLeft),
        Rect(7, 300, 200, 100),
+       {}},
+      {"far off: no overflow, no snap",
+       Rect(INT_MIN + 5, 300, 200, 100),
+       screen,
+       bottomBar,
+       kAllEdges,
+       Rect(INT_MIN + 5, 300, 200, 100),
        {}},
   };
   for (const Case& c : cases) {
@@ -123,9 +188,8 @@ TEST(DockRules, ProposedRectangles) {
     DockRect r = c.proposed;
     std::vector<TScreenEdge> reported;
     const int width = c.proposed.right - c.proposed.left, height = c.proposed.bottom - c.proposed.top;
-    const bool docked =
-        ApplyDockRules(r, width, height, c.area, DockRules{c.edges, 10, c.screen.first, c.screen.second},
-                       [&](TScreenEdge edge) { reported.push_back(edge); });
+    const bool docked = ApplyDockRules(r, width, height, c.monitor, c.work, DockRules{c.edges, 10},
+                                       [&](TScreenEdge edge) { reported.push_back(edge); });
     EXPECT_EQ(r, c.expected);
     EXPECT_EQ(reported, c.reported);
     EXPECT_EQ(docked, !c.reported.empty());
@@ -167,7 +231,7 @@ TEST(ScreenDocker, UsesTheWorkAreaOfItsScreenAndOnlyWhenActive) {
   ShownWindow shown;
   TScreenDocker docker(&shown.window);
   const QRect area = shown.window.screen()->availableGeometry();
-  EXPECT_EQ(docker.Area(), area);
+  EXPECT_EQ(docker.MonitorUnder(shown.window.geometry())->workArea, area);
 
   std::vector<TScreenEdge> edges;
   docker.OnDocked = [&](TScreenDocker*, TScreenEdge& edge) {
@@ -185,28 +249,48 @@ TEST(ScreenDocker, UsesTheWorkAreaOfItsScreenAndOnlyWhenActive) {
   EXPECT_EQ(nearLeft, QRect(7, 300, 120, 80));
 }
 
-// A window system that knows the monitors better than Qt's screens (a layer
-// surface's output) gives the area; without an answer Qt's screen stands.
-TEST(ScreenDocker, TakesTheWindowSystemsMonitorWhenItKnowsOne) {
+// The window system's monitors (a layer surface's outputs, X11's monitors
+// with their work areas): the edges are those of the monitor under the
+// dragged window, not of the one it started on.
+TEST(ScreenDocker, TakesTheEdgesOfTheMonitorUnderTheWindow) {
   ShownWindow shown;
   TScreenDocker docker(&shown.window);
-  std::optional<QRect> known = QRect(1280, 100, 1024, 768);
-  std::vector<bool> asked;
-  docker.ScreenArea = [&](bool workArea) {
-    asked.push_back(workArea);
-    return known;
+  const std::vector<MonitorArea> monitors = {{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)},
+                                             {QRect(1280, 100, 1024, 768), QRect(1280, 130, 1024, 738)}};
+  docker.Monitors = [&] { return monitors; };
+  struct Case {
+    const char* name;
+    QPoint proposed;
+    TDockArea area;
+    QPoint expected;
   };
-  EXPECT_EQ(docker.Area(), *known);
-  QRect nearCorner(1286, 105, 120, 80);
-  EXPECT_TRUE(docker.Moving(nearCorner));
-  EXPECT_EQ(nearCorner, QRect(1280, 100, 120, 80));
-  QRect nearFarCorner(2304 - 120 + 3, 868 - 80 - 4, 120, 80);
-  EXPECT_TRUE(docker.Moving(nearFarCorner));
-  EXPECT_EQ(nearFarCorner, QRect(2304 - 120, 868 - 80, 120, 80));
-  EXPECT_NE(std::find(asked.begin(), asked.end(), false), asked.end()) << "the monitor's own edges were never asked";
+  for (const Case& c : {
+           Case{"second monitor: its left edge, its panel's edge", {1286, 135}, TDockArea::daWorkArea, {1280, 130}},
+           Case{"second monitor: its far corner",
+                {2304 - 120 + 3, 868 - 80 - 4},
+                TDockArea::daWorkArea,
+                {2304 - 120, 868 - 80}},
+           Case{"first monitor's right edge, inner to the desktop",
+                {1280 - 120 - 5, 300},
+                TDockArea::daWorkArea,
+                {1280 - 120, 300}},
+           Case{"first monitor: above its panel", {300, 770 - 80 + 4}, TDockArea::daWorkArea, {300, 770 - 80}},
+           Case{"whole monitors only: the panel's edge is no edge",
+                {300, 770 - 80 + 4},
+                TDockArea::daScreen,
+                {300, 770 - 80 + 4}},
+           Case{"whole monitors only: the monitor's bottom", {300, 800 - 80 - 3}, TDockArea::daScreen, {300, 800 - 80}},
+       }) {
+    SCOPED_TRACE(c.name);
+    docker.DockArea = c.area;
+    QRect proposed(c.proposed, QSize(120, 80));
+    docker.Moving(proposed);
+    EXPECT_EQ(proposed, QRect(c.expected, QSize(120, 80)));
+  }
 
-  known.reset();
-  EXPECT_EQ(docker.Area(), shown.window.screen()->availableGeometry());
+  // Without an answer Qt's screens stand.
+  docker.Monitors = [] { return std::vector<MonitorArea>{}; };
+  EXPECT_EQ(docker.MonitorUnder(shown.window.geometry())->geometry, shown.window.screen()->geometry());
 }
 
 TEST(WindowDrag, MouseDragSnapsOnlyWithTheDockerActive) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "desktop/monitor_fit.h"
+
 namespace kesto::wayland {
 namespace {
 
@@ -36,16 +38,16 @@ std::optional<std::size_t> OutputAt(const std::vector<QRect>& outputs, QPoint po
 }
 
 std::optional<LayerPlace> PlaceWindow(const std::vector<QRect>& outputs, QPoint position, QSize size) {
-  const std::optional<std::size_t> index = OutputAt(outputs, position);
+  // The same rule as on X11, with the output as its own work area: a
+  // client learns nothing of the panels' reserved zones.
+  std::vector<MonitorArea> monitors;
+  monitors.reserve(outputs.size());
+  for (const QRect& output : outputs) monitors.push_back({output, output});
+  const QRect rect(position, size);
+  const std::optional<std::size_t> index = MonitorFor(monitors, rect);
   if (!index) return std::nullopt;
   const QRect& area = outputs[*index];
-  QPoint at = position;
-  if (!area.contains(position)) {
-    // Onto the output, the whole window where it fits, else its top-left.
-    const int right = std::max(area.left(), area.left() + area.width() - size.width());
-    const int bottom = std::max(area.top(), area.top() + area.height() - size.height());
-    at = QPoint(std::clamp(position.x(), area.left(), right), std::clamp(position.y(), area.top(), bottom));
-  }
+  const QPoint at = KeptOnAMonitor(monitors, rect).value_or(position);
   return LayerPlace{*index, at - area.topLeft(), at};
 }
 

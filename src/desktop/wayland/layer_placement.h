@@ -21,9 +21,10 @@ struct LayerPlace {
 // no outputs.
 std::optional<std::size_t> OutputAt(const std::vector<QRect>& outputs, QPoint point);
 
-// The place of a window of `size` whose top-left is asked at `position`: on
-// the output under that point, exactly there; a point on no output moves
-// onto the nearest output, as near as the window fits.
+// The place of a window of `size` whose top-left is asked at `position`:
+// exactly there when the window lies wholly on an output; else wholly on the
+// output holding most of it (or the nearest), moved as little as it can be,
+// its top-left on the output's when it is larger.
 std::optional<LayerPlace> PlaceWindow(const std::vector<QRect>& outputs, QPoint position, QSize size);
 
 }  // namespace kesto::wayland

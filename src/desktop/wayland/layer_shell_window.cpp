@@ -498,14 +498,13 @@ void LayerShellWindow::PresentPending() {
 
 // --- outputs and the pointer ---
 
-std::optional<QRect> LayerShellWindow::ScreenArea(const QWidget& window, bool) const {
-  // A client learns nothing of the panels' reserved areas: the output is
-  // the work area too.
-  if (layer_) return outputArea_;
-  std::vector<QRect> areas;
-  for (const auto& output : display_->Outputs()) areas.push_back(output->area);
-  if (const std::optional<std::size_t> index = OutputAt(areas, window.pos())) return areas[*index];
-  return std::nullopt;
+std::optional<std::vector<MonitorArea>> LayerShellWindow::Monitors() const {
+  // A client learns nothing of the panels' reserved zones: each output is
+  // its own work area, and snapping takes the outputs' edges only.
+  std::vector<MonitorArea> monitors;
+  for (const auto& output : display_->Outputs())
+    if (!output->area.isEmpty()) monitors.push_back({output->area, output->area});
+  return monitors;
 }
 
 void LayerShellWindow::OutputsChanged() {
@@ -514,7 +513,9 @@ void LayerShellWindow::OutputsChanged() {
     QTimer::singleShot(0, this, [this] { Map(); });
     return;
   }
+  bool outputKept = false;
   for (const auto& output : display_->Outputs()) {
+    if (output->global == outputGlobal_) outputKept = true;
     if (output->global == outputGlobal_ && output->area != outputArea_) {
       // The output moved in the desktop: the window stays where it is on
       // it, and its desktop position follows.
@@ -526,6 +527,11 @@ void LayerShellWindow::OutputsChanged() {
       placing_ = false;
     }
   }
+  // An output that shrank, moved or went (taking the surface's neighbours
+  // along) may leave part of the window off it: it is placed anew, wholly
+  // on an output, with margins for that output.
+  const bool dragging = pointer_ && pointer_->Buttons() != Qt::NoButton;
+  if (!outputKept || (!dragging && !outputArea_.contains(QRect(position_, size_)))) Remap();
 }
 
 void LayerShellWindow::SeatChanged() {

@@ -58,7 +58,7 @@ class LayerShellWindow final : public QObject, public WindowStacking, public Win
   void MarkSkipTaskbar(QWidget&, bool) override {}  // a layer is in no taskbar
   void RequestSkipTaskbar(QWidget&, bool) override {}
   void Flush() override;
-  std::optional<QRect> ScreenArea(const QWidget& window, bool workArea) const override;
+  std::optional<std::vector<MonitorArea>> Monitors() const override;
 
   // WindowPresenter
   void Present(const QRegion& region) override;

@@ -1,5 +1,6 @@
 // Where the layer surface goes for a window position kept in the settings:
-// on the output under it, exactly; from nowhere onto the nearest output.
+// wholly on an output, exactly there; from anywhere else wholly onto the
+// output holding most of it, or the nearest.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -36,8 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Positions, Placement,
                          ::testing::Values(PlaceCase{"OnTheFirst", {200, 150}, 0, {200, 150}, {200, 150}},
                                            PlaceCase{"OnTheSecond", {1500, 300}, 1, {220, 200}, {1500, 300}},
                                            PlaceCase{"AtTheSecondsCorner", {1280, 100}, 1, {0, 0}, {1280, 100}},
-                                           // Partly off its output, the window stays exactly where it was put.
-                                           PlaceCase{"HangingOverTheEdge", {1200, 700}, 0, {1200, 700}, {1200, 700}},
+                                           // Partly off its output: wholly onto the one holding most of it.
+                                           PlaceCase{"HangingOverTheEdge", {1200, 700}, 1, {0, 592}, {1280, 692}},
+                                           PlaceCase{"HangingOverTheBottom", {100, 700}, 0, {100, 624}, {100, 624}},
                                            // In the gap above the lower monitor: onto the nearer one, whole.
                                            PlaceCase{"InTheGap", {1400, 20}, 1, {120, 0}, {1400, 100}},
                                            PlaceCase{"FarLeft", {-5000, 300}, 0, {0, 300}, {0, 300}},
