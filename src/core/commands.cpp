@@ -42,6 +42,11 @@ void TMainForm::NTopClick() { topMost_->SetAlwaysOnTop(menu_.NTop->isChecked());
 
 void TMainForm::NShowClick() { setVisible(!isVisible()); }
 
+void TMainForm::ShowInFront() {
+  if (!isVisible()) NShowClick();
+  env_.windowStacking->Raise(*this);
+}
+
 void TMainForm::NExitClick() {
   if (env_.terminate)
     env_.terminate();

@@ -92,6 +92,9 @@ class TMainForm : public QWidget {
   void NSnapClick();
   void NTopClick();
   void NShowClick();
+  // Shows the window and brings it in front of the others ("kestomon --show",
+  // a second start).
+  void ShowInFront();
   void NExitClick();
   void NSetValueClick();
   void DefragClick(QAction* entry);

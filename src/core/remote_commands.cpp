@@ -20,10 +20,7 @@ struct RemoteCommand {
 // click.
 constexpr RemoteCommand kCommands[] = {
     {"toggle", [](TMainForm& form) { form.NShowClick(); }},  // a click on the tray icon
-    {"show",
-     [](TMainForm& form) {
-       if (!form.isVisible()) form.NShowClick();
-     }},
+    {"show", [](TMainForm& form) { form.ShowInFront(); }},   // also what a second start sends
     {"hide",
      [](TMainForm& form) {
        if (form.isVisible()) form.NShowClick();

@@ -67,6 +67,14 @@ bool FullyOnAMonitor(const std::vector<MonitorArea>& monitors, const QRect& rect
   });
 }
 
+QRect WindowRect(QPoint at, QSize size) {
+  const auto axis = [](int value, int length) {
+    const int room = std::numeric_limits<int>::max() - std::max(length, 0);
+    return std::min(value, room);
+  };
+  return QRect(QPoint(axis(at.x(), size.width()), axis(at.y(), size.height())), size);
+}
+
 QPoint MovedInto(const QRect& area, const QRect& rect) {
   // In 64 bits: a saved place far off plus the window's size may pass INT_MAX.
   const auto axis = [](long long at, long long size, long long low, long long length) {

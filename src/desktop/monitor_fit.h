@@ -18,6 +18,11 @@ struct MonitorArea {
   friend bool operator==(const MonitorArea&, const MonitorArea&) = default;
 };
 
+// The rectangle of a window of `size` at `at`, pulled in from the far ends of
+// int's range so that its edges can be represented (a settings file may say
+// any number).
+QRect WindowRect(QPoint at, QSize size);
+
 // The monitor a window of `rect` belongs to: one that holds all of it (the
 // first such); else the one holding the largest part of it; else the one
 // nearest to it. None when there is no monitor (empty ones are skipped).

@@ -32,7 +32,7 @@ std::optional<MonitorArea> TScreenDocker::MonitorUnder(const QRect& rect) const 
 bool TScreenDocker::Moving(QRect& proposed) {
   if (!Active) return false;
   const QSize form = owner_->frameGeometry().size();
-  const std::optional<MonitorArea> monitor = MonitorUnder(QRect(proposed.topLeft(), form));
+  const std::optional<MonitorArea> monitor = MonitorUnder(WindowRect(proposed.topLeft(), form));
   if (!monitor) return false;
   const auto edges = [](const QRect& q) {
     return DockRect{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};

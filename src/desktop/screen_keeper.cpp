@@ -36,7 +36,7 @@ void TScreenKeeper::KeepSoon() {
 
 bool TScreenKeeper::Keep() {
   const std::vector<MonitorArea> monitors = Monitors ? Monitors() : QtMonitors();
-  const QRect rect(window_->pos(), window_->frameGeometry().size());
+  const QRect rect = WindowRect(window_->pos(), window_->frameGeometry().size());
   const std::optional<QPoint> place = KeptOnAMonitor(monitors, rect);
   if (!place || *place == rect.topLeft()) return false;
   qCInfo(lcDesktop) << "window: moved from" << rect.x() << rect.y() << "onto a monitor at" << place->x() << place->y();

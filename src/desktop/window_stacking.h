@@ -32,6 +32,13 @@ class WindowStacking {
   // For a mapped window: asks the window manager to leave it out of the
   // taskbar and the pager (or not).
   virtual void RequestSkipTaskbar(QWidget& window, bool skip) = 0;
+  // Brings the shown window in front of the other windows: a second start
+  // of the program asks for the gadget, which may lie beneath the user's
+  // windows or, kept below them, in its own layer.
+  virtual void Raise(QWidget& window) {
+    window.raise();
+    window.activateWindow();
+  }
   // Sends the requests that wait in the connection's buffer (an opacity
   // change, a state request) instead of leaving them for other traffic.
   virtual void Flush() = 0;

@@ -36,8 +36,9 @@ TEST_F(RemoteCommands, EachCommandReachesItsHandler) {
   } const rows[] = {
       {"toggle", true, false, nullptr},
       {"toggle", false, true, nullptr},
-      {"show", false, true, nullptr},
-      {"show", true, true, nullptr},
+      {"show", false, true, [](RemoteCommands& t) { EXPECT_EQ(t.Count("raise"), 1); }},
+      {"show", true, true,
+       [](RemoteCommands& t) { EXPECT_EQ(t.Count("raise"), 1) << "a shown window comes to the front"; }},
       {"hide", true, false, nullptr},
       {"hide", false, false, nullptr},
       {"optimise", true, true,
@@ -64,6 +65,7 @@ TEST_F(RemoteCommands, EachCommandReachesItsHandler) {
       EXPECT_EQ(defrags + terminated + static_cast<int>(dialogs.size()), 0) << "nothing but the window changed";
     }
     Stop();
+    desktop->clear();
     dialogs.clear();
     terminated = 0;
   }

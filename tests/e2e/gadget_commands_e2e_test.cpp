@@ -3,6 +3,8 @@
 // desktop: the window's mapped state, the gadget's end and its settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e/gadget_fixture.h"
 
 namespace kesto::test {
@@ -36,6 +38,32 @@ TEST_F(GadgetCommandsE2E, APlainSecondStartShowsAHiddenGadget) {
   EXPECT_EQ(second.exitCode, 0) << second.err;
   EXPECT_TRUE(WaitViewable(*gadget, true)) << "the hidden gadget stayed hidden";
   EXPECT_TRUE(gadget->Running()) << "the second start took the first one's place";
+}
+
+// Kept beneath other windows and covered by one, the gadget comes above it.
+TEST_F(GadgetCommandsE2E, APlainSecondStartBringsTheGadgetToTheFront) {
+  GadgetProcess* gadget = StartGadget({{"AlwaysOnTop", "0"}, {"FormX", "100"}, {"FormY", "100"}});
+  ASSERT_TRUE(gadget);
+  StartHelper("xev", {"-geometry", "600x500+50+50", "-event", "keyboard", "-name", "CoveringXev"});
+  std::string cover;
+  const auto above = [&](const std::string& upper, const std::string& lower) {
+    const std::vector<std::string> order = StackingOrder(*desktop_);
+    const auto u = std::find(order.begin(), order.end(), upper), l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+  };
+  ASSERT_TRUE(TestDesktop::WaitFor(
+      [&] {
+        cover = QString::fromStdString(Run("xdotool", {"search", "--name", "CoveringXev"})).trimmed().toStdString();
+        return !cover.empty() && above(cover, gadget->WindowId());
+      },
+      5000))
+      << "xev did not come over the gadget";
+  const CommandResult second = gadget->Run({});
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.out + second.err, "");
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return above(gadget->WindowId(), cover); }, 3000))
+      << "the gadget stayed beneath the window over it";
+  EXPECT_TRUE(Window(*gadget).viewable);
 }
 
 TEST_F(GadgetCommandsE2E, QuitEndsTheGadgetWithItsSettingsWritten) {

@@ -99,7 +99,9 @@ bool TestDesktop::Start() {
   // connections, so tests running side by side never meet on one display.
   xvfb_ = std::make_unique<QProcess>();
   xvfb_->setProcessChannelMode(QProcess::SeparateChannels);
-  xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+  const QString screen = QString("%1x%2x24").arg(screenSize_.width()).arg(screenSize_.height());
+  // -noreset: the monitors set with xrandr last beyond the last client.
+  xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
   QByteArray number;
   WaitFor(
       [&] {
@@ -111,6 +113,8 @@ bool TestDesktop::Start() {
   bool ok = false;
   display_ = number.trimmed().toInt(&ok);
   if (!ok) return error_ = "Xvfb did not start", false;
+  for (const auto& [name, area] : plannedMonitors_)
+    if (!SetMonitor(name, area)) return false;
 
   // On a busy machine the window manager can be slow to claim the screen, or
   // die while it starts; a second try costs little and saves a false failure.
@@ -146,6 +150,28 @@ bool TestDesktop::StartTint2() {
 }
 
 void TestDesktop::StopTint2() { Stop(tint2_); }
+
+bool TestDesktop::SetMonitor(const QString& name, const QRect& area) {
+  // Sizes in millimetres at 96 dots per inch, as Xvfb gives its screen.
+  const QString geometry = QString("%1/%2x%3/%4+%5+%6")
+                               .arg(area.width())
+                               .arg(area.width() * 254 / 960)
+                               .arg(area.height())
+                               .arg(area.height() * 254 / 960)
+                               .arg(area.x())
+                               .arg(area.y());
+  const bool first = !outputTaken_;
+  const CommandResult set = Run("xrandr", {"--setmonitor", name, geometry, first ? "screen" : "none"});
+  if (set.exitCode != 0) return error_ = "xrandr --setmonitor failed: " + set.err, false;
+  outputTaken_ = true;
+  return true;
+}
+
+bool TestDesktop::RemoveMonitor(const QString& name) {
+  const CommandResult removed = Run("xrandr", {"--delmonitor", name});
+  if (removed.exitCode != 0) return error_ = "xrandr --delmonitor failed: " + removed.err, false;
+  return true;
+}
 
 bool TestDesktop::StartSniTray() {
   bus_ = std::make_unique<PrivateSessionBus>();

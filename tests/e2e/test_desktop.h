@@ -5,11 +5,15 @@
 // stopped, each by its own PID.
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/private_session_bus.h"
 #include "support/temp_dir.h"
@@ -33,6 +37,11 @@ class TestDesktop {
   TestDesktop(const TestDesktop&) = delete;
   TestDesktop& operator=(const TestDesktop&) = delete;
 
+  // The X screen's size: the box round every monitor. Before Start().
+  void SetScreenSize(QSize size) { screenSize_ = size; }
+  // Monitors made (SetMonitor) before the window manager and the panel
+  // start, so that they lay themselves out on them. Before Start().
+  void PlanMonitors(std::vector<std::pair<QString, QRect>> monitors) { plannedMonitors_ = std::move(monitors); }
   // False (with the reason in Error()) when a piece would not start.
   bool Start();
   const std::string& Error() const { return error_; }
@@ -43,6 +52,13 @@ class TestDesktop {
   CommandResult Run(const QString& program, const QStringList& args) const;
   // Polls `check` every 50 ms for up to `timeoutMs`.
   static bool WaitFor(const std::function<bool()>& check, int timeoutMs);
+
+  // Monitors within the one X screen, as RandR 1.5 describes them (Qt's
+  // xcb plug-in makes a QScreen of each). The first one made takes the
+  // screen's own output, so that the monitor RandR makes of that output
+  // goes; the others show no output. Qt hears of each change at once.
+  bool SetMonitor(const QString& name, const QRect& area);
+  bool RemoveMonitor(const QString& name);
 
   void StopTint2();
   bool StartTint2();
@@ -59,6 +75,9 @@ class TestDesktop {
 
   TempDir run_;
   int display_ = 0;
+  QSize screenSize_{1280, 800};
+  bool outputTaken_ = false;
+  std::vector<std::pair<QString, QRect>> plannedMonitors_;
   std::string error_;
   std::unique_ptr<QProcess> xvfb_, openbox_, tint2_, sniTray_;
   std::unique_ptr<PrivateSessionBus> bus_;

@@ -43,6 +43,14 @@ std::string ActiveWindow(const TestDesktop& desktop) {
   return std::to_string(match.captured(1).toULong(nullptr, 16));
 }
 
+std::vector<std::string> StackingOrder(const TestDesktop& desktop) {
+  const QString out = Out(desktop, "xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  std::vector<std::string> ids;
+  auto matches = QRegularExpression(R"(0x[0-9a-f]+)").globalMatch(out);
+  while (matches.hasNext()) ids.push_back(std::to_string(matches.next().captured(0).toULong(nullptr, 16)));
+  return ids;
+}
+
 QRect WorkArea(const TestDesktop& desktop) {
   const QString out = Out(desktop, "xprop", {"-root", "_NET_WORKAREA"});
   const auto match = QRegularExpression(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))").match(out);

@@ -24,6 +24,8 @@ XWindowState WindowState(const TestDesktop& desktop, const std::string& windowId
 std::string WmState(const TestDesktop& desktop, const std::string& windowId);
 // The focused top-level window (decimal id), empty when none.
 std::string ActiveWindow(const TestDesktop& desktop);
+// Decimal ids of the managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
+std::vector<std::string> StackingOrder(const TestDesktop& desktop);
 // The work area the window manager publishes (the screen less tint2's strut).
 QRect WorkArea(const TestDesktop& desktop);
 // Decimal ids of every window carrying the process's _NET_WM_PID.

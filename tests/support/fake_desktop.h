@@ -24,6 +24,7 @@ class FakeWindowStacking final : public WindowStacking {
   void MarkSkipTaskbar(QWidget&, bool) override {}
   void RequestSkipTaskbar(QWidget&, bool) override {}
   void Flush() override { log_->push_back("flush"); }
+  void Raise(QWidget&) override { log_->push_back("raise"); }
 
  private:
   std::shared_ptr<EventLog> log_;

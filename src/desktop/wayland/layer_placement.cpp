@@ -43,7 +43,7 @@ std::optional<LayerPlace> PlaceWindow(const std::vector<QRect>& outputs, QPoint 
   std::vector<MonitorArea> monitors;
   monitors.reserve(outputs.size());
   for (const QRect& output : outputs) monitors.push_back({output, output});
-  const QRect rect(position, size);
+  const QRect rect = WindowRect(position, size);
   const std::optional<std::size_t> index = MonitorFor(monitors, rect);
   if (!index) return std::nullopt;
   const QRect& area = outputs[*index];

@@ -498,6 +498,12 @@ void LayerShellWindow::PresentPending() {
 
 // --- outputs and the pointer ---
 
+void LayerShellWindow::Raise(QWidget&) {
+  // A layer surface has no stacking request: made anew, it is the newest
+  // of its layer and lies above the others there.
+  if (layer_) Remap();
+}
+
 std::optional<std::vector<MonitorArea>> LayerShellWindow::Monitors() const {
   // A client learns nothing of the panels' reserved zones: each output is
   // its own work area, and snapping takes the outputs' edges only.

@@ -58,6 +58,7 @@ class LayerShellWindow final : public QObject, public WindowStacking, public Win
   void MarkSkipTaskbar(QWidget&, bool) override {}  // a layer is in no taskbar
   void RequestSkipTaskbar(QWidget&, bool) override {}
   void Flush() override;
+  void Raise(QWidget& window) override;
   std::optional<std::vector<MonitorArea>> Monitors() const override;
 
   // WindowPresenter
