@@ -15,8 +15,9 @@ PACKAGES=(
   libssl-dev openssl
   # static checks (clang's C++20 library is libstdc++-12-dev, a dependency of clang-14)
   clang-tidy clang-format cppcheck python3
-  # a desktop to run and test on: X server, window manager, tray host, input, screenshots
-  xvfb openbox tint2 xdotool x11-utils imagemagick
+  # a desktop to run and test on: X server, window manager, tray host, input, screenshots,
+  # and xrandr for monitors within the one screen
+  xvfb openbox tint2 xdotool x11-utils imagemagick x11-xserver-utils
   # a Wayland desktop to test on: compositor (and weston, which has no layer
   # shell), XWayland, the SNI tray host, input,
   # screenshots, Qt's Wayland plug-in; a private session bus; the desktop portal
