@@ -365,6 +365,27 @@ TEST_F(WaylandLayerE2E, ItsPlaceIsKeptOnEitherOutputAndADragTakesItAcross) {
   EXPECT_EQ(gadget->Setting("FormY"), "200");
 }
 
+TEST_F(WaylandLayerE2E, AnOutputThatGoesTakesTheWindowWhollyOntoTheOneLeft) {
+  ASSERT_NE(AddSecondOutput(), nullptr);
+  WaylandGadget* gadget = StartGadget({{"FormX", "2200"}, {"FormY", "700"}, {"RefreshInterval", "500"}});
+  ASSERT_NE(gadget, nullptr);
+  ASSERT_EQ(gadget->LayerPlace(), QPoint(2304 - 256, 868 - 176))
+      << "a window hanging off the output comes wholly onto it";
+  ASSERT_TRUE(desktop_->Sway("output HEADLESS-2 disable"));
+  const QRect first(0, 0, 1280, 800);
+  std::optional<QPoint> place;
+  EXPECT_TRUE(TestDesktop::WaitFor(
+      [&] {
+        place = gadget->LayerPlace();
+        return place && first.contains(QRect(*place, kSkinSize));
+      },
+      5000))
+      << gadget->Output();
+  EXPECT_NE(gadget->Output().rfind("on HEADLESS-1"), std::string::npos);
+  EXPECT_EQ(gadget->Terminate(), 0);
+  EXPECT_EQ(QPoint(std::stoi(gadget->Setting("FormX")), std::stoi(gadget->Setting("FormY"))), place);
+}
+
 TEST_F(WaylandLayerE2E, SnappingTakesTheEdgesOfTheOutputItIsOn) {
   // On the second monitor, whose corner is no corner of the first.
   VirtualPointer* pointer = AddSecondOutput();
