@@ -365,25 +365,24 @@ TEST_F(WaylandLayerE2E, ItsPlaceIsKeptOnEitherOutputAndADragTakesItAcross) {
   EXPECT_EQ(gadget->Setting("FormY"), "200");
 }
 
-TEST_F(WaylandLayerE2E, AnOutputThatGoesTakesTheWindowWhollyOntoTheOneLeft) {
+// sway 1.7 keeps a headless output however it is told to disable it; one
+// that shrinks under the window leaves it as partly off as one that goes.
+TEST_F(WaylandLayerE2E, AnOutputThatShrinksUnderTheWindowTakesItWhollyOntoWhatIsLeft) {
   ASSERT_NE(AddSecondOutput(), nullptr);
   WaylandGadget* gadget = StartGadget({{"FormX", "2200"}, {"FormY", "700"}, {"RefreshInterval", "500"}});
   ASSERT_NE(gadget, nullptr);
   ASSERT_EQ(gadget->LayerPlace(), QPoint(2304 - 256, 868 - 176))
       << "a window hanging off the output comes wholly onto it";
-  ASSERT_TRUE(desktop_->Sway("output HEADLESS-2 disable"));
-  const QRect first(0, 0, 1280, 800);
-  std::optional<QPoint> place;
+  ASSERT_TRUE(desktop_->Sway("output HEADLESS-2 resolution 800x600 position 1280 100"));
+  const QPoint expected(1280 + 800 - 256, 100 + 600 - 176);
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return gadget->LayerPlace() == expected; }, 5000)) << gadget->Output();
+  std::string mismatch;
   EXPECT_TRUE(TestDesktop::WaitFor(
-      [&] {
-        place = gadget->LayerPlace();
-        return place && first.contains(QRect(*place, kSkinSize));
-      },
-      5000))
-      << gadget->Output();
-  EXPECT_NE(gadget->Output().rfind("on HEADLESS-1"), std::string::npos);
+      [&] { return (mismatch = TitleBarMismatch(desktop_->Screenshot(), expected)).empty(); }, 5000))
+      << mismatch;
   EXPECT_EQ(gadget->Terminate(), 0);
-  EXPECT_EQ(QPoint(std::stoi(gadget->Setting("FormX")), std::stoi(gadget->Setting("FormY"))), place);
+  EXPECT_EQ(gadget->Setting("FormX"), std::to_string(expected.x()));
+  EXPECT_EQ(gadget->Setting("FormY"), std::to_string(expected.y()));
 }
 
 TEST_F(WaylandLayerE2E, SnappingTakesTheEdgesOfTheOutputItIsOn) {
