@@ -51,6 +51,7 @@ std::vector<StrutPartial> Struts(xcb_connection_t* connection, xcb_window_t root
   const int count = xcb_get_property_value_length(list.get()) / 4;
   const xcb_atom_t partial = Atom("_NET_WM_STRUT_PARTIAL"), plain = Atom("_NET_WM_STRUT");
   std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+  cookies.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i)
     cookies.emplace_back(xcb_get_property(connection, 0, windows[i], partial, XCB_ATOM_CARDINAL, 0, 12),
                          xcb_get_property(connection, 0, windows[i], plain, XCB_ATOM_CARDINAL, 0, 4));
