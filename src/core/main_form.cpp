@@ -280,7 +280,7 @@ void TMainForm::ReadSettings() {
 
   network_.NetworkDevice = read.Int(key::NetworkDevice);
   storedDeviceName_ = read.Text(key::NetworkDeviceName);
-  probe_->SetRefreshInterval(read.Int(key::RefreshInterval));
+  probe_->SetRefreshInterval(RefreshIntervalInForce(read.Int(key::RefreshInterval)));
   State.SNTPServer = read.Text(key::SNTPServer);
   const int x = read.Int(key::FormX);
   const int y = read.Int(key::FormY);

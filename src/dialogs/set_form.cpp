@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "dialogs/common_shortcuts.h"
 #include "dialogs/hot_key_service_text.h"
 #include "dialogs/mail_password_text.h"
 #include "net/host_port.h"
@@ -57,6 +58,14 @@ TSetForm::TSetForm(SetFormHost& host, QWidget* parent) : QDialog(parent), host_(
   BuildControls();
   connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
   connect(TkbInterval, &QSlider::valueChanged, this, [this] { TkbIntervalChange(); });
+  // A drag moves in the slider's steps too: 1234 ms is no value anyone chose.
+  connect(TkbInterval, &QSlider::actionTriggered, this, [this](int action) {
+    if (action != QAbstractSlider::SliderMove) return;
+    const int step = TkbInterval->singleStep();
+    TkbInterval->setSliderPosition((TkbInterval->sliderPosition() + step / 2) / step * step);
+  });
+  for (THotKeyEdit* box : {HKWindow, HKDefrag, HKTCP, HKTime})
+    box->OnHotKeyChange = [this, box] { ShowHotKeyWarning(box); };
   connect(TrkDefrag, &QSlider::valueChanged, this, [this] { TrkDefragChange(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -90,7 +99,9 @@ void TSetForm::ReadSettings() {
   const SettingsFile file(host_.SettingsPath());
   DialogReader read(file);
 
-  TkbInterval->setValue(read.Int(settings::RefreshInterval));
+  // A shorter interval from an older file is shown (and saved on OK) as the
+  // shortest the program runs with.
+  TkbInterval->setValue(RefreshIntervalInForce(read.Int(settings::RefreshInterval)));
   TkbIntervalChange();
   EdtSNTP->setText(QText(read.Text(settings::SNTPServer)));
   HKWindow->SetHotKey(read.HotKey(settings::HKWindow));
@@ -153,6 +164,18 @@ void TSetForm::TreeViewChange() {
     if (page->objectName() == item->text(0)) PageControl->setCurrentWidget(page);
 }
 
+void TSetForm::ShowHotKeyWarning(const THotKeyEdit* changed) {
+  QString warning = changed != nullptr ? CommonShortcutWarning(changed->HotKey()) : QString();
+  for (THotKeyEdit* box : {HKWindow, HKDefrag, HKTCP, HKTime}) {
+    const QString own = CommonShortcutWarning(box->HotKey());
+    box->setToolTip(own);
+    if (warning.isEmpty()) warning = own;
+  }
+  LHotKeyWarning->setText(warning);
+  LHotKeyWarning->setVisible(!warning.isEmpty());
+  LHotKeyService->setVisible(warning.isEmpty());
+}
+
 void TSetForm::TkbIntervalChange() { LInterval->setText(QString::number(TkbInterval->value()) + "ms"); }
 
 void TSetForm::TrkDefragChange() { LDefrag->setText(QString::number(TrkDefrag->value()) + "M"); }
@@ -165,11 +188,7 @@ void TSetForm::ApplySettings() {
   const std::int32_t defrag = TrkDefrag->value();
   host_.SetDefragValue(defrag, "設定値(" + std::to_string(defrag) + "MB)");
 
-  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
-  for (int id = 1; id <= 4; ++id) host_.RemoveHotKey(id);
-  // A combination another program holds is simply not available; the
-  // setting is kept all the same, as at start-up.
-  for (int id = 1; id <= 4; ++id) host_.AddHotKey(id, boxes[id - 1]->HotKey());
+  hotKeysTaken_ = RegisterHotKeys();
 
   SetFormHost::AutoOptions options;
   options.AutoSetTime = ChkAutoSetTime->isChecked();
@@ -193,6 +212,37 @@ void TSetForm::ApplySettings() {
   } else {
     host_.SetMailInterval(mailSeconds);
   }
+}
+
+QStringList TSetForm::RegisterHotKeys() {
+  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
+  for (int id = 1; id <= 4; ++id) host_.RemoveHotKey(id);
+  // A combination another program holds is not available; the setting is
+  // kept all the same, as at start-up, and the user is told. Only X11 grabs
+  // say so: the desktop's shortcut service answers later, and without any
+  // service nothing is ever taken (the page says so already).
+  const bool refusalMeansTaken = host_.HotKeyServiceInUse() == SetFormHost::HotKeyService::X11Grabs;
+  QStringList taken;
+  for (int id = 1; id <= 4; ++id) {
+    const ShortCut hotKey = boxes[id - 1]->HotKey();
+    if (!host_.AddHotKey(id, hotKey) && hotKey != 0 && refusalMeansTaken) taken << QText(ShortCutToText(hotKey));
+  }
+  return taken;
+}
+
+void TSetForm::ReportHotKeysTaken(const QStringList& taken) {
+  if (taken.isEmpty()) return;
+  const QString text =
+      taken.size() == 1
+          ? QCoreApplication::translate("kesto::TSetForm",
+                                        "Another program already uses %1, so it does not work as a hot key here. "
+                                        "Choose another key on the hot-key page, or free it in that program.")
+                .arg(taken.front())
+          : QCoreApplication::translate("kesto::TSetForm",
+                                        "Other programs already use %1, so they do not work as hot keys here. "
+                                        "Choose other keys on the hot-key page, or free them in those programs.")
+                .arg(taken.join(QStringLiteral(", ")));
+  host_.Messages().Show(Std(text), kErrorCaption, MsgButtons::Ok, MsgIcon::Warning);
 }
 
 // "0", "1", "2" for the three choices, "" for "automatic".
@@ -265,14 +315,35 @@ bool TSetForm::SntpServerValid() {
       "NTPサーバーのアドレスは「ホスト名」「ホスト名:ポート」「[IPv6アドレス]:ポート」のどれかの形で入力してください"
       "（ポートは 1 から 65535）",
       kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
-  for (QTreeWidgetItemIterator it(TreeView); *it != nullptr; ++it)
-    if ((*it)->text(0) == TabTime->objectName()) TreeView->setCurrentItem(*it);
+  ShowPage(TabTime);
   EdtSNTP->setFocus();
   return false;
 }
 
+// A port is a number from 1 to 65535 or a service name ("pop3s") that the
+// system knows; a number outside the range could never connect.
+bool TSetForm::MailPortValid() {
+  const QString port = EdtPort->text().trimmed();
+  if (port.isEmpty() || !port.front().isDigit()) return true;
+  bool number = false;
+  const int value = port.toInt(&number);
+  if (number && value >= 1 && value <= 65535) return true;
+  host_.Messages().Show(
+      Std(QCoreApplication::translate("kesto::TSetForm", "The POP3 port must be a number from 1 to 65535.")),
+      kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
+  ShowPage(TabMail);
+  EdtPort->setFocus();
+  EdtPort->selectAll();
+  return false;
+}
+
+void TSetForm::ShowPage(QWidget* page) {
+  for (QTreeWidgetItemIterator it(TreeView); *it != nullptr; ++it)
+    if ((*it)->text(0) == page->objectName()) TreeView->setCurrentItem(*it);
+}
+
 void TSetForm::Button1Click() {
-  if (!SntpServerValid()) return;
+  if (!SntpServerValid() || !MailPortValid()) return;
   ApplySettings();
   try {
     WriteSettings();
@@ -281,8 +352,10 @@ void TSetForm::Button1Click() {
     // The settings are already in force; only saving them failed, and the
     // dialog stays open so the user can try again or cancel.
     host_.Messages().Show(error.what(), kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
+    ReportHotKeysTaken(hotKeysTaken_);
     return;
   }
+  ReportHotKeysTaken(hotKeysTaken_);
   accept();
 }
 
