@@ -3,6 +3,7 @@
 #include "core/drop_timer.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <cstdio>
@@ -291,10 +292,21 @@ void TMainForm::ReadSettings() {
   State.TransParency = ValidTransparency(read.Int(key::TransParency));
   if (FlagOn(read.Text(key::Snap))) Click(menu_.NSnap);
 
-  RegisterHotKey(1, TextToShortCut(read.Text(key::HKWindow)));
-  RegisterHotKey(2, TextToShortCut(read.Text(key::HKDefrag)));
-  RegisterHotKey(3, TextToShortCut(read.Text(key::HKTCP)));
-  RegisterHotKey(4, TextToShortCut(read.Text(key::HKTime)));
+  // A key another program holds (X11 refuses the grab) is kept in the
+  // settings but does nothing; the user is told which, here on stderr and
+  // by the settings dialog after OK.
+  const settings::Key* const hotKeyKeys[] = {&key::HKWindow, &key::HKDefrag, &key::HKTCP, &key::HKTime};
+  for (int id = 1; id <= 4; ++id) {
+    const ShortCut hotKey = TextToShortCut(read.Text(*hotKeyKeys[id - 1]));
+    if (!RegisterHotKey(id, hotKey) && hotKey != 0 && hookHotKey_->Mechanism() == HotKeyMechanism::X11Grabs)
+      std::fprintf(stderr, "kestomon: %s\n",
+                   QCoreApplication::translate("kesto::TMainForm",
+                                               "another program already uses the hot key %1; choose another one on "
+                                               "the hot-key page of the settings")
+                       .arg(QString::fromStdString(ShortCutToText(hotKey)))
+                       .toLocal8Bit()
+                       .constData());
+  }
 
   if (!FlagNotOff(read.Text(key::AlwaysOnTop))) Click(menu_.NTop);
   State.AutoSetTime = FlagOn(read.Text(key::AutoSetTime));
