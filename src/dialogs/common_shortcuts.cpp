@@ -49,6 +49,12 @@ QString CommonShortcutUse(ShortCut shortCut) {
   return {};
 }
 
+std::vector<ShortCut> CommonShortcuts() {
+  std::vector<ShortCut> all;
+  for (const CommonShortcut& common : kCommon) all.push_back(common.shortCut);
+  return all;
+}
+
 QString CommonShortcutWarning(ShortCut shortCut) {
   const QString use = CommonShortcutUse(shortCut);
   if (use.isEmpty()) return {};

@@ -5,6 +5,8 @@
 // box. The table is short on purpose: only keys nearly every user presses.
 #include <QString>
 
+#include <vector>
+
 #include "settings/settings_values.h"
 
 namespace kesto {
@@ -12,6 +14,9 @@ namespace kesto {
 // What the combination usually does ("Copy", "Lock the screen"), translated;
 // empty when it is not in the table.
 QString CommonShortcutUse(ShortCut shortCut);
+
+// Every combination of the table.
+std::vector<ShortCut> CommonShortcuts();
 
 // The sentence the hot-key page shows for the combination; empty when it is
 // not a common one.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/common_shortcuts.h"
 #include "dialogs/fake_set_form_host.h"
 #include "dialogs/set_form.h"
 #include "support/temp_dir.h"
@@ -65,6 +66,19 @@ TEST_F(SetFormKeysTest, ACommonShortcutIsNamedBesideTheBoxes) {
   form->Button1Click();
   EXPECT_EQ(Saved("HKTime"), "Ctrl+Alt+T");
   EXPECT_EQ(Saved("HKTCP"), "F9");
+}
+
+// The longest warning still fits the place under the boxes.
+TEST_F(SetFormKeysTest, EveryWarningFitsUnderTheBoxes) {
+  auto form = Open();
+  const QLabel* label = form->LHotKeyWarning;
+  for (ShortCut shortCut : CommonShortcuts()) {
+    const QString warning = CommonShortcutWarning(shortCut);
+    SCOPED_TRACE(warning.toStdString());
+    const QRect needed =
+        label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, warning);
+    EXPECT_LE(needed.height(), label->height());
+  }
 }
 
 TEST_F(SetFormKeysTest, SuperAndEveryModifierAreSavedAndRegistered) {
