@@ -298,7 +298,7 @@ void TMainForm::ReadSettings() {
   const settings::Key* const hotKeyKeys[] = {&key::HKWindow, &key::HKDefrag, &key::HKTCP, &key::HKTime};
   for (int id = 1; id <= 4; ++id) {
     const ShortCut hotKey = TextToShortCut(read.Text(*hotKeyKeys[id - 1]));
-    if (!RegisterHotKey(id, hotKey) && hotKey != 0 && hookHotKey_->Mechanism() == HotKeyMechanism::X11Grabs)
+    if (!RegisterHotKey(id, hotKey) && hotKeysTaken_[id - 1])
       std::fprintf(stderr, "kestomon: %s\n",
                    QCoreApplication::translate("kesto::TMainForm",
                                                "another program already uses the hot key %1; choose another one on "
@@ -374,11 +374,14 @@ void TMainForm::contextMenuEvent(QContextMenuEvent* event) { menu_.menu->popup(e
 
 bool TMainForm::RegisterHotKey(int id, ShortCut shortCut) {
   hotKeys_[id - 1] = shortCut;
-  return hookHotKey_->AddHotKey(id, shortCut);
+  const bool added = hookHotKey_->AddHotKey(id, shortCut);
+  hotKeysTaken_[id - 1] = !added && shortCut != 0 && hookHotKey_->Mechanism() == HotKeyMechanism::X11Grabs;
+  return added;
 }
 
 bool TMainForm::UnregisterHotKey(int id) {
   hotKeys_[id - 1] = 0;
+  hotKeysTaken_[id - 1] = false;
   return hookHotKey_->RemoveHotKey(id);
 }
 
@@ -414,7 +417,8 @@ void TMainForm::OpenSettings() {
       [this](int id, ShortCut combination) { return RegisterHotKey(id, combination); },
       [this](int id) { return UnregisterHotKey(id); }, [this] { return periodicDefragTimer_ != nullptr; },
       [this](std::int32_t intervalMs) { CreatePeriodicDefragTimer(intervalMs); }, [this] { return MailReady(); },
-      [this](std::int32_t seconds) { SetMailCheckTime(seconds); }, [this] { CheckMail(); }, hookHotKey_->Mechanism()});
+      [this](std::int32_t seconds) { SetMailCheckTime(seconds); }, [this] { CheckMail(); }, hookHotKey_->Mechanism(),
+      [this](int id) { return id >= 1 && id <= 4 && hotKeysTaken_[id - 1]; }});
   TSetForm form(host, this);
   settingsForm_ = &form;
   RunDialog(form);

@@ -89,6 +89,9 @@ void TSetForm::FormCreate() {
   const HotKeyServiceText service = DescribeHotKeyService(host_.HotKeyServiceInUse());
   LHotKeyService->setText(service.line);
   LHotKeyService->setToolTip(service.details);
+  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
+  for (int id = 1; id <= 4; ++id) takenAtOpen_[id - 1] = host_.HotKeyTaken(id) ? boxes[id - 1]->HotKey() : 0;
+  ShowHotKeyWarning(nullptr);
 
   TrkDefrag->setMaximum(ClampToInt32(host_.TotalMemoryMB()));
   TrkDefrag->setValue(host_.DefragValue());
@@ -164,11 +167,26 @@ void TSetForm::TreeViewChange() {
     if (page->objectName() == item->text(0)) PageControl->setCurrentWidget(page);
 }
 
+QString TSetForm::HotKeyNote(int index) const {
+  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
+  const ShortCut hotKey = boxes[index]->HotKey();
+  // A key another program held at start stays refused until it is changed.
+  if (hotKey != 0 && hotKey == takenAtOpen_[index])
+    return QCoreApplication::translate("kesto::TSetForm",
+                                       "%1 is already used by another program and does nothing here; choose "
+                                       "another key.")
+        .arg(QText(ShortCutToText(hotKey)));
+  return CommonShortcutWarning(hotKey);
+}
+
 void TSetForm::ShowHotKeyWarning(const THotKeyEdit* changed) {
-  QString warning = changed != nullptr ? CommonShortcutWarning(changed->HotKey()) : QString();
-  for (THotKeyEdit* box : {HKWindow, HKDefrag, HKTCP, HKTime}) {
-    const QString own = CommonShortcutWarning(box->HotKey());
-    box->setToolTip(own);
+  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
+  QString warning;
+  for (int i = 0; i < 4; ++i)
+    if (boxes[i] == changed) warning = HotKeyNote(i);
+  for (int i = 0; i < 4; ++i) {
+    const QString own = HotKeyNote(i);
+    boxes[i]->setToolTip(own);
     if (warning.isEmpty()) warning = own;
   }
   LHotKeyWarning->setText(warning);

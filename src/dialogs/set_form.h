@@ -92,6 +92,9 @@ class TSetForm : public QDialog {
   void ShowMailTLSNote();
   // The warning for the box just changed, else for the first box that has one.
   void ShowHotKeyWarning(const THotKeyEdit* changed);
+  // What the page says of box `index` (0..3): held by another program, a
+  // common shortcut, or nothing.
+  QString HotKeyNote(int index) const;
   // Registers the four boxes' keys; the texts of those another program holds.
   QStringList RegisterHotKeys();
   void ReportHotKeysTaken(const QStringList& taken);
@@ -109,6 +112,8 @@ class TSetForm : public QDialog {
   bool passwordEdited_ = false;
   // The hot keys OK could not register because another program holds them.
   QStringList hotKeysTaken_;
+  // The keys another program held when the dialog opened, per box (0: none).
+  ShortCut takenAtOpen_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace kesto

@@ -72,6 +72,10 @@ class FakeSetFormHost : public NullSetFormHost {
     return combination != 0 && std::find(takenHotKeys.begin(), takenHotKeys.end(), combination) == takenHotKeys.end();
   }
   std::vector<ShortCut> takenHotKeys;  // held by another program
+  std::vector<int> takenAtStart;       // ids whose key the program could not have
+  bool HotKeyTaken(int id) const override {
+    return std::find(takenAtStart.begin(), takenAtStart.end(), id) != takenAtStart.end();
+  }
   void SetAutoOptions(const AutoOptions& o) override {
     options = o;
     Call("SetAutoOptions");

@@ -79,6 +79,14 @@ TEST_F(SetFormKeysTest, EveryWarningFitsUnderTheBoxes) {
         label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, warning);
     EXPECT_LE(needed.height(), label->height());
   }
+  // And the note on a key held elsewhere, with the longest key text there is.
+  host.takenAtStart = {1};
+  auto held = Open("[Kestomon]\nHKWindow=Shift+Ctrl+Alt+Super+PgDn\n");
+  const QLabel* note = held->LHotKeyWarning;
+  ASSERT_TRUE(note->text().startsWith("Shift+Ctrl+Alt+Super+PgDn is already used"));
+  EXPECT_LE(
+      note->fontMetrics().boundingRect(QRect(0, 0, note->width(), 10000), Qt::TextWordWrap, note->text()).height(),
+      note->height());
 }
 
 TEST_F(SetFormKeysTest, SuperAndEveryModifierAreSavedAndRegistered) {
@@ -133,6 +141,23 @@ TEST_F(SetFormKeysTest, KeysAnotherProgramHoldsAreReportedAfterOk) {
     EXPECT_EQ(host.messages.shown[0].text, row.message);
     EXPECT_EQ(host.messages.shown[0].icon, MsgIcon::Warning);
   }
+}
+
+// The next opening says so too, beside the boxes, until the key is changed.
+TEST_F(SetFormKeysTest, AKeyHeldElsewhereIsNamedWhenTheDialogOpens) {
+  host.takenAtStart = {2};
+  auto form = Open("[Kestomon]\nHKWindow=Ctrl+Alt+W\nHKDefrag=Ctrl+Super+M\n");
+  const std::string note = "Ctrl+Super+M is already used by another program and does nothing here; choose another key.";
+  EXPECT_EQ(form->LHotKeyWarning->text().toStdString(), note);
+  EXPECT_FALSE(form->LHotKeyWarning->isHidden());
+  EXPECT_TRUE(form->LHotKeyService->isHidden());
+  EXPECT_EQ(form->HKDefrag->toolTip().toStdString(), note);
+  EXPECT_EQ(form->HKWindow->toolTip(), "");
+  QTest::keyClick(form->HKDefrag, Qt::Key_N, Qt::ControlModifier | Qt::MetaModifier);
+  EXPECT_TRUE(form->LHotKeyWarning->isHidden()) << "the new key may well be free";
+  EXPECT_FALSE(form->LHotKeyService->isHidden());
+  QTest::keyClick(form->HKDefrag, Qt::Key_M, Qt::ControlModifier | Qt::MetaModifier);
+  EXPECT_EQ(form->LHotKeyWarning->text().toStdString(), note) << "the same key again is still held";
 }
 
 TEST_F(SetFormKeysTest, RefreshIntervalStartsAt100MsInSteps) {
