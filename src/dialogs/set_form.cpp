@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "dialogs/common_shortcuts.h"
 #include "dialogs/hot_key_service_text.h"
 #include "dialogs/mail_password_text.h"
 #include "net/host_port.h"
@@ -167,33 +166,6 @@ void TSetForm::TreeViewChange() {
     if (page->objectName() == item->text(0)) PageControl->setCurrentWidget(page);
 }
 
-QString TSetForm::HotKeyNote(int index) const {
-  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
-  const ShortCut hotKey = boxes[index]->HotKey();
-  // A key another program held at start stays refused until it is changed.
-  if (hotKey != 0 && hotKey == takenAtOpen_[index])
-    return QCoreApplication::translate("kesto::TSetForm",
-                                       "%1 is already used by another program and does nothing here; choose "
-                                       "another key.")
-        .arg(QText(ShortCutToText(hotKey)));
-  return CommonShortcutWarning(hotKey);
-}
-
-void TSetForm::ShowHotKeyWarning(const THotKeyEdit* changed) {
-  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
-  QString warning;
-  for (int i = 0; i < 4; ++i)
-    if (boxes[i] == changed) warning = HotKeyNote(i);
-  for (int i = 0; i < 4; ++i) {
-    const QString own = HotKeyNote(i);
-    boxes[i]->setToolTip(own);
-    if (warning.isEmpty()) warning = own;
-  }
-  LHotKeyWarning->setText(warning);
-  LHotKeyWarning->setVisible(!warning.isEmpty());
-  LHotKeyService->setVisible(warning.isEmpty());
-}
-
 void TSetForm::TkbIntervalChange() { LInterval->setText(QString::number(TkbInterval->value()) + "ms"); }
 
 void TSetForm::TrkDefragChange() { LDefrag->setText(QString::number(TrkDefrag->value()) + "M"); }
@@ -230,37 +202,6 @@ void TSetForm::ApplySettings() {
   } else {
     host_.SetMailInterval(mailSeconds);
   }
-}
-
-QStringList TSetForm::RegisterHotKeys() {
-  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
-  for (int id = 1; id <= 4; ++id) host_.RemoveHotKey(id);
-  // A combination another program holds is not available; the setting is
-  // kept all the same, as at start-up, and the user is told. Only X11 grabs
-  // say so: the desktop's shortcut service answers later, and without any
-  // service nothing is ever taken (the page says so already).
-  const bool refusalMeansTaken = host_.HotKeyServiceInUse() == SetFormHost::HotKeyService::X11Grabs;
-  QStringList taken;
-  for (int id = 1; id <= 4; ++id) {
-    const ShortCut hotKey = boxes[id - 1]->HotKey();
-    if (!host_.AddHotKey(id, hotKey) && hotKey != 0 && refusalMeansTaken) taken << QText(ShortCutToText(hotKey));
-  }
-  return taken;
-}
-
-void TSetForm::ReportHotKeysTaken(const QStringList& taken) {
-  if (taken.isEmpty()) return;
-  const QString text =
-      taken.size() == 1
-          ? QCoreApplication::translate("kesto::TSetForm",
-                                        "Another program already uses %1, so it does not work as a hot key here. "
-                                        "Choose another key on the hot-key page, or free it in that program.")
-                .arg(taken.front())
-          : QCoreApplication::translate("kesto::TSetForm",
-                                        "Other programs already use %1, so they do not work as hot keys here. "
-                                        "Choose other keys on the hot-key page, or free them in those programs.")
-                .arg(taken.join(QStringLiteral(", ")));
-  host_.Messages().Show(Std(text), kErrorCaption, MsgButtons::Ok, MsgIcon::Warning);
 }
 
 // "0", "1", "2" for the three choices, "" for "automatic".
@@ -333,7 +274,8 @@ bool TSetForm::SntpServerValid() {
       "NTPサーバーのアドレスは「ホスト名」「ホスト名:ポート」「[IPv6アドレス]:ポート」のどれかの形で入力してください"
       "（ポートは 1 から 65535）",
       kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
-  ShowPage(TabTime);
+  for (QTreeWidgetItemIterator it(TreeView); *it != nullptr; ++it)
+    if ((*it)->text(0) == TabTime->objectName()) TreeView->setCurrentItem(*it);
   EdtSNTP->setFocus();
   return false;
 }
