@@ -16,8 +16,10 @@ constexpr int kPageY = 8;
 constexpr int kPageWidth = 255;  // ends 8 pixels inside the right edge, as the tree starts
 constexpr int kPageHeight = 193;
 constexpr int kEditHeight = 21;
-// Periods in minutes (optimising, checking mail) up to a day; 0 is "never".
-constexpr int kMaxMinutes = 1440;
+// Periods in minutes; 0 is "never". Mail is checked at least daily; the
+// optimiser's narrow box shows three digits, so half a day is its longest.
+constexpr int kMaxMailMinutes = 1440;
+constexpr int kMaxOptimiseMinutes = 720;
 
 // The encryption choices in the order of MailTLS's values "0", "1", "2".
 constexpr const char* kMailTLSChoices[] = {"暗号化なし", "STARTTLS", "SSL/TLS"};
@@ -109,7 +111,7 @@ void TSetForm::BuildControls() {
   EdtAutoMem = AddUpDown(automatic, 98, 20, 48, 0, 100);
   AddLabel(automatic, "M 以下のとき実行", 150, 24);
   ChkAutoTime = Place(new QCheckBox(automatic), 6, 45, 20, 20);
-  EdtAutoTime = AddUpDown(automatic, 98, 44, 48, 0, kMaxMinutes);
+  EdtAutoTime = AddUpDown(automatic, 98, 44, 48, 0, kMaxOptimiseMinutes);
   AddLabel(automatic, "分おきに実行", 150, 48);
   ChkAutoCPU = Place(new QCheckBox(QString::fromUtf8("CPU使用率が"), automatic), 6, 69, 88, 20);
   EdtAutoCPU = AddUpDown(automatic, 98, 68, 48, 0, 100);
@@ -161,7 +163,7 @@ void TSetForm::BuildControls() {
   EdtPass->setEchoMode(QLineEdit::Password);
   EdtPass->setStyleSheet("lineedit-password-character: 42");  // "*" for each character
   AddLabel(group, "メールの定期チェック", 12, 150);
-  EdtCheckTime = AddUpDown(group, 140, 146, 64, 0, kMaxMinutes);
+  EdtCheckTime = AddUpDown(group, 140, 146, 64, 0, kMaxMailMinutes);
   AddLabel(group, "分毎", 210, 150);
   // One line under the boxes; the text comes with the password's place.
   LMailPassword = Place(new QLabel(group), 12, 174, kPageWidth - 24, 15);

@@ -198,7 +198,7 @@ TEST_F(SetFormKeysTest, NumberRanges) {
     int min, max;
   } rows[] = {
       {"memory threshold: the machine's memory", form->EdtAutoMem, 0, 16000},
-      {"optimiser period: up to a day", form->EdtAutoTime, 0, 1440},
+      {"optimiser period: up to half a day", form->EdtAutoTime, 0, 720},
       {"processor load: a percentage", form->EdtAutoCPU, 0, 100},
       {"mail period: up to a day", form->EdtCheckTime, 0, 1440},
   };
