@@ -189,6 +189,18 @@ TEST_F(SetFormKeysTest, RefreshIntervalStartsAt100MsInSteps) {
   EXPECT_EQ(Saved("RefreshInterval"), "2300");
 }
 
+// Enter in a number box commits it and is the dialog's OK, as in any dialog.
+TEST_F(SetFormKeysTest, EnterInANumberBoxCommitsAndSaves) {
+  auto form = Open("[Kestomon]\nAutoCPU=70\n");
+  form->TreeView->setCurrentItem(form->TreeView->topLevelItem(0)->child(3));
+  form->EdtAutoCPU->setFocus();
+  QTest::keyClick(form->EdtAutoCPU, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(form->EdtAutoCPU, "150");
+  QTest::keyClick(form->EdtAutoCPU, Qt::Key_Return);
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(Saved("AutoCPU"), "100");
+}
+
 TEST_F(SetFormKeysTest, NumberRanges) {
   host.totalMemoryMB = 16000;
   auto form = Open();
