@@ -3,6 +3,7 @@
 #include "core/drop_timer.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <cstdio>
@@ -282,7 +283,7 @@ void TMainForm::ReadSettings() {
 
   network_.NetworkDevice = read.Int(key::NetworkDevice);
   storedDeviceName_ = read.Text(key::NetworkDeviceName);
-  probe_->SetRefreshInterval(read.Int(key::RefreshInterval));
+  probe_->SetRefreshInterval(RefreshIntervalInForce(read.Int(key::RefreshInterval)));
   State.SNTPServer = read.Text(key::SNTPServer);
   const int x = read.Int(key::FormX);
   const int y = read.Int(key::FormY);
@@ -293,10 +294,21 @@ void TMainForm::ReadSettings() {
   State.TransParency = ValidTransparency(read.Int(key::TransParency));
   if (FlagOn(read.Text(key::Snap))) Click(menu_.NSnap);
 
-  RegisterHotKey(1, TextToShortCut(read.Text(key::HKWindow)));
-  RegisterHotKey(2, TextToShortCut(read.Text(key::HKDefrag)));
-  RegisterHotKey(3, TextToShortCut(read.Text(key::HKTCP)));
-  RegisterHotKey(4, TextToShortCut(read.Text(key::HKTime)));
+  // A key another program holds (X11 refuses the grab) is kept in the
+  // settings but does nothing; the user is told which, here on stderr and
+  // by the settings dialog after OK.
+  const settings::Key* const hotKeyKeys[] = {&key::HKWindow, &key::HKDefrag, &key::HKTCP, &key::HKTime};
+  for (int id = 1; id <= 4; ++id) {
+    const ShortCut hotKey = TextToShortCut(read.Text(*hotKeyKeys[id - 1]));
+    if (!RegisterHotKey(id, hotKey) && hotKeysTaken_[id - 1])
+      std::fprintf(stderr, "kestomon: %s\n",
+                   QCoreApplication::translate("kesto::TMainForm",
+                                               "another program already uses the hot key %1; choose another one on "
+                                               "the hot-key page of the settings")
+                       .arg(QString::fromStdString(ShortCutToText(hotKey)))
+                       .toLocal8Bit()
+                       .constData());
+  }
 
   if (!FlagNotOff(read.Text(key::AlwaysOnTop))) Click(menu_.NTop);
   State.AutoSetTime = FlagOn(read.Text(key::AutoSetTime));
@@ -366,11 +378,14 @@ void TMainForm::contextMenuEvent(QContextMenuEvent* event) { menu_.menu->popup(e
 
 bool TMainForm::RegisterHotKey(int id, ShortCut shortCut) {
   hotKeys_[id - 1] = shortCut;
-  return hookHotKey_->AddHotKey(id, shortCut);
+  const bool added = hookHotKey_->AddHotKey(id, shortCut);
+  hotKeysTaken_[id - 1] = !added && shortCut != 0 && hookHotKey_->Mechanism() == HotKeyMechanism::X11Grabs;
+  return added;
 }
 
 bool TMainForm::UnregisterHotKey(int id) {
   hotKeys_[id - 1] = 0;
+  hotKeysTaken_[id - 1] = false;
   return hookHotKey_->RemoveHotKey(id);
 }
 
@@ -406,7 +421,8 @@ void TMainForm::OpenSettings() {
       [this](int id, ShortCut combination) { return RegisterHotKey(id, combination); },
       [this](int id) { return UnregisterHotKey(id); }, [this] { return periodicDefragTimer_ != nullptr; },
       [this](std::int32_t intervalMs) { CreatePeriodicDefragTimer(intervalMs); }, [this] { return MailReady(); },
-      [this](std::int32_t seconds) { SetMailCheckTime(seconds); }, [this] { CheckMail(); }, hookHotKey_->Mechanism()});
+      [this](std::int32_t seconds) { SetMailCheckTime(seconds); }, [this] { CheckMail(); }, hookHotKey_->Mechanism(),
+      [this](int id) { return id >= 1 && id <= 4 && hotKeysTaken_[id - 1]; }});
   TSetForm form(host, this);
   settingsForm_ = &form;
   RunDialog(form);

@@ -208,6 +208,8 @@ class TMainForm : public QWidget {
   QTimer* periodicDefragTimer_ = nullptr;
   QTimer* defragGuardTimer_ = nullptr;
   ShortCut hotKeys_[4] = {0, 0, 0, 0};
+  // Set but refused: another program holds the key (X11 grabs).
+  bool hotKeysTaken_[4] = {false, false, false, false};
   bool startupFailed_ = false;
   // Settings keys whose text was no value of their kind (see FormDestroy).
   std::vector<std::string> unconvertedKeys_;

@@ -34,6 +34,8 @@ SetFormHost::HotKeyService SetFormAdapter::HotKeyServiceInUse() const {
   return HotKeyService::None;
 }
 
+bool SetFormAdapter::HotKeyTaken(int id) const { return p_.hotKeyTaken && p_.hotKeyTaken(id); }
+
 bool SetFormAdapter::RemoveHotKey(int id) { return p_.unregisterHotKey(id); }
 bool SetFormAdapter::AddHotKey(int id, ShortCut combination) { return p_.registerHotKey(id, combination); }
 void SetFormAdapter::SetAutoOptions(const AutoOptions& options) {

@@ -34,6 +34,7 @@ class SetFormAdapter final : public SetFormHost {
     std::function<void(std::int32_t seconds)> setMailCheckTime;
     std::function<void()> checkMail;
     HotKeyMechanism hotKeyMechanism = HotKeyMechanism::None;
+    std::function<bool(int id)> hotKeyTaken;
   };
 
   explicit SetFormAdapter(Parts parts) : p_(std::move(parts)) {}
@@ -48,6 +49,7 @@ class SetFormAdapter final : public SetFormHost {
   MailPassword& StoredMailPassword() override;
   MessageBoxes& Messages() override;
   HotKeyService HotKeyServiceInUse() const override;
+  bool HotKeyTaken(int id) const override;
 
   void SetNetworkDevice(std::int32_t position) override;
   void SetRefreshInterval(std::int32_t milliseconds) override;

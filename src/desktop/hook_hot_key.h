@@ -30,7 +30,7 @@ class THookHotKey {
   std::function<void(const std::exception& error)> OnException;
 
   // True when the platform accepted the combination (16-bit form: key code
-  // in the low byte, 0x2000 Shift, 0x4000 Ctrl, 0x8000 Alt).
+  // in the low byte, 0x1000 Super, 0x2000 Shift, 0x4000 Ctrl, 0x8000 Alt).
   bool AddHotKey(int id, std::uint16_t combination);
   // True when the platform removed the id.
   bool RemoveHotKey(int id);

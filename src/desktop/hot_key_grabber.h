@@ -13,8 +13,9 @@ namespace kesto {
 constexpr std::uint32_t MOD_ALT = 1;
 constexpr std::uint32_t MOD_CONTROL = 2;
 constexpr std::uint32_t MOD_SHIFT = 4;
+constexpr std::uint32_t MOD_WIN = 8;  // Super, the logo key
 
-// A 16-bit key combination taken apart: the key (combination AND 0x1FFF;
+// A 16-bit key combination taken apart: the key (combination AND 0x0FFF;
 // its low byte is a virtual-key code) and the modifier bits above.
 struct HotKeyParts {
   std::uint16_t key = 0;
@@ -22,7 +23,8 @@ struct HotKeyParts {
   friend bool operator==(const HotKeyParts&, const HotKeyParts&) = default;
 };
 
-// 0x8000 Alt -> MOD_ALT, 0x4000 Ctrl -> MOD_CONTROL, 0x2000 Shift -> MOD_SHIFT.
+// 0x8000 Alt -> MOD_ALT, 0x4000 Ctrl -> MOD_CONTROL, 0x2000 Shift -> MOD_SHIFT,
+// 0x1000 Super -> MOD_WIN.
 HotKeyParts SplitHotKey(std::uint16_t combination);
 
 // How the keys are owned, for the settings dialog to explain.

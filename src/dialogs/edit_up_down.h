@@ -1,69 +1,41 @@
 #pragma once
-// TEditUpDown: a right-aligned numeric edit box with a spin control inside
-// its right edge. The box refuses any typed character but digits and "-";
-// a text outside Min..Max (or no number at all) stays on screen but leaves
-// Position at the last valid value, so what is saved is always in range.
-#include <QLineEdit>
-#include <QWidget>
+// TEditUpDown: a right-aligned number box with up/down arrows, edited like
+// any spin box (Backspace, Delete, selection, Ctrl+A, paste, arrows, Page
+// Up/Down, the wheel). The text may pass through values outside Min..Max
+// while it is typed ("1", Backspace, "101"); the range is enforced when the
+// value is committed (Enter, leaving the box, or Position() asked for it):
+// a number outside is brought to the nearer bound, a box left empty goes
+// back to its last committed value. Characters that cannot be part of a
+// number (a pasted "12 ms", a letter) are dropped from the text.
+#include <QSpinBox>
 
 #include <cstdint>
-#include <functional>
 
 namespace kesto {
 
-// The spin control: two halves, the upper one counts up, the lower one down,
-// by exactly 1 within its range.
-class TUpDownButton : public QWidget {
- public:
-  explicit TUpDownButton(QWidget* parent);
-
-  std::int32_t Min = 0;
-  std::int32_t Max = 100;
-  std::int32_t Value = 0;
-  // After a click has changed (or tried to change) Value.
-  std::function<void()> OnClick;
-
-  void SetRange(std::int32_t min, std::int32_t max);
-  void SetValue(std::int32_t value);  // clamped to the range
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-};
-
-class TEditUpDown : public QLineEdit {
+class TEditUpDown : public QSpinBox {
  public:
   explicit TEditUpDown(QWidget* parent = nullptr);
 
-  // The spin control's value: always within Min..Max.
-  std::int32_t Position() const { return upDown_->Value; }
-  void SetPosition(std::int32_t value);
-  std::int32_t Max() const { return max_; }
+  // The value the box stands for: its text as it would be committed now,
+  // so that a value typed but not yet committed is the one saved.
+  std::int32_t Position() const;
+  void SetPosition(std::int32_t value);  // clamped to the range
+  std::int32_t Max() const { return maximum(); }
   void SetMax(std::int32_t value);
-  std::int32_t Min() const { return min_; }
+  std::int32_t Min() const { return minimum(); }
   void SetMin(std::int32_t value);
 
-  // Raised whenever the text has changed.
-  std::function<void(TEditUpDown&)> OnChange;
-
-  TUpDownButton* UpDown() const { return upDown_; }
-
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  QValidator::State validate(QString& input, int& pos) const override;
+  void fixup(QString& input) const override;
 
  private:
-  void TextChanged();
-  void Step(int delta);
-  void ShowSpinValue();
-  void LimitTextLength();
-  std::int32_t TextValueOr(std::int32_t fallback) const;
-
-  TUpDownButton* upDown_;
-  std::int32_t min_ = 0;
-  std::int32_t max_ = 100;
-  // The last valid value typed or spun.
-  std::int32_t storedPosition_ = 0;
+  // The longest text a number of the range needs ("-100" for a bound of -100).
+  int TextWidth() const;
+  // The committed value of a text: the number clamped to the range, or the
+  // current value when the text holds no number.
+  std::int32_t CommitValue(const QString& text) const;
 };
 
 }  // namespace kesto

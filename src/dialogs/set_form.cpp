@@ -57,6 +57,14 @@ TSetForm::TSetForm(SetFormHost& host, QWidget* parent) : QDialog(parent), host_(
   BuildControls();
   connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
   connect(TkbInterval, &QSlider::valueChanged, this, [this] { TkbIntervalChange(); });
+  // A drag moves in the slider's steps too: 1234 ms is no value anyone chose.
+  connect(TkbInterval, &QSlider::actionTriggered, this, [this](int action) {
+    if (action != QAbstractSlider::SliderMove) return;
+    const int step = TkbInterval->singleStep();
+    TkbInterval->setSliderPosition((TkbInterval->sliderPosition() + step / 2) / step * step);
+  });
+  for (THotKeyEdit* box : {HKWindow, HKDefrag, HKTCP, HKTime})
+    box->OnHotKeyChange = [this, box] { ShowHotKeyWarning(box); };
   connect(TrkDefrag, &QSlider::valueChanged, this, [this] { TrkDefragChange(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -80,6 +88,9 @@ void TSetForm::FormCreate() {
   const HotKeyServiceText service = DescribeHotKeyService(host_.HotKeyServiceInUse());
   LHotKeyService->setText(service.line);
   LHotKeyService->setToolTip(service.details);
+  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
+  for (int id = 1; id <= 4; ++id) takenAtOpen_[id - 1] = host_.HotKeyTaken(id) ? boxes[id - 1]->HotKey() : 0;
+  ShowHotKeyWarning(nullptr);
 
   TrkDefrag->setMaximum(ClampToInt32(host_.TotalMemoryMB()));
   TrkDefrag->setValue(host_.DefragValue());
@@ -90,7 +101,9 @@ void TSetForm::ReadSettings() {
   const SettingsFile file(host_.SettingsPath());
   DialogReader read(file);
 
-  TkbInterval->setValue(read.Int(settings::RefreshInterval));
+  // A shorter interval from an older file is shown (and saved on OK) as the
+  // shortest the program runs with.
+  TkbInterval->setValue(RefreshIntervalInForce(read.Int(settings::RefreshInterval)));
   TkbIntervalChange();
   EdtSNTP->setText(QText(read.Text(settings::SNTPServer)));
   HKWindow->SetHotKey(read.HotKey(settings::HKWindow));
@@ -165,11 +178,7 @@ void TSetForm::ApplySettings() {
   const std::int32_t defrag = TrkDefrag->value();
   host_.SetDefragValue(defrag, "設定値(" + std::to_string(defrag) + "MB)");
 
-  THotKeyEdit* const boxes[] = {HKWindow, HKDefrag, HKTCP, HKTime};
-  for (int id = 1; id <= 4; ++id) host_.RemoveHotKey(id);
-  // A combination another program holds is simply not available; the
-  // setting is kept all the same, as at start-up.
-  for (int id = 1; id <= 4; ++id) host_.AddHotKey(id, boxes[id - 1]->HotKey());
+  hotKeysTaken_ = RegisterHotKeys();
 
   SetFormHost::AutoOptions options;
   options.AutoSetTime = ChkAutoSetTime->isChecked();
@@ -271,8 +280,30 @@ bool TSetForm::SntpServerValid() {
   return false;
 }
 
+// A port is a number from 1 to 65535 or a service name ("pop3s") that the
+// system knows; a number outside the range could never connect.
+bool TSetForm::MailPortValid() {
+  const QString port = EdtPort->text().trimmed();
+  if (port.isEmpty() || !port.front().isDigit()) return true;
+  bool number = false;
+  const int value = port.toInt(&number);
+  if (number && value >= 1 && value <= 65535) return true;
+  host_.Messages().Show(
+      Std(QCoreApplication::translate("kesto::TSetForm", "The POP3 port must be a number from 1 to 65535.")),
+      kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
+  ShowPage(TabMail);
+  EdtPort->setFocus();
+  EdtPort->selectAll();
+  return false;
+}
+
+void TSetForm::ShowPage(QWidget* page) {
+  for (QTreeWidgetItemIterator it(TreeView); *it != nullptr; ++it)
+    if ((*it)->text(0) == page->objectName()) TreeView->setCurrentItem(*it);
+}
+
 void TSetForm::Button1Click() {
-  if (!SntpServerValid()) return;
+  if (!SntpServerValid() || !MailPortValid()) return;
   ApplySettings();
   try {
     WriteSettings();
@@ -281,8 +312,10 @@ void TSetForm::Button1Click() {
     // The settings are already in force; only saving them failed, and the
     // dialog stays open so the user can try again or cancel.
     host_.Messages().Show(error.what(), kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
+    ReportHotKeysTaken(hotKeysTaken_);
     return;
   }
+  ReportHotKeysTaken(hotKeysTaken_);
   accept();
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTreeWidget>
 
 #include <string>
@@ -66,6 +67,7 @@ class TSetForm : public QDialog {
   THotKeyEdit* HKTCP = nullptr;
   THotKeyEdit* HKTime = nullptr;
   QLabel* LHotKeyService = nullptr;  // how the keys are owned here
+  QLabel* LHotKeyWarning = nullptr;  // in its place while a box holds a common shortcut
   QLineEdit* EdtHost = nullptr;
   QLineEdit* EdtUser = nullptr;
   QLineEdit* EdtPass = nullptr;
@@ -88,6 +90,16 @@ class TSetForm : public QDialog {
   void WriteSettings();
   void WriteAutostart();
   void ShowMailTLSNote();
+  // The warning for the box just changed, else for the first box that has one.
+  void ShowHotKeyWarning(const THotKeyEdit* changed);
+  // What the page says of box `index` (0..3): held by another program, a
+  // common shortcut, or nothing.
+  QString HotKeyNote(int index) const;
+  // Registers the four boxes' keys; the texts of those another program holds.
+  QStringList RegisterHotKeys();
+  void ReportHotKeysTaken(const QStringList& taken);
+  bool MailPortValid();
+  void ShowPage(QWidget* page);
   std::string MailTLSSetting() const;
   bool SntpServerValid();
   // The password as the program keeps it, and the line that says where.
@@ -98,6 +110,10 @@ class TSetForm : public QDialog {
   TAutostart autostart_;
   // The user typed into the password box: what it shows is theirs to save.
   bool passwordEdited_ = false;
+  // The hot keys OK could not register because another program holds them.
+  QStringList hotKeysTaken_;
+  // The keys another program held when the dialog opened, per box (0: none).
+  ShortCut takenAtOpen_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace kesto

@@ -40,6 +40,9 @@ class SetFormHost {
     DesktopPortal,  // the desktop's shortcut service: it may assign other keys
   };
   virtual HotKeyService HotKeyServiceInUse() const = 0;
+  // Whether the key of hot key `id` (1..4) is set but another program holds
+  // it, so it does nothing (known with X11 grabs only).
+  virtual bool HotKeyTaken(int /*id*/) const { return false; }
 
   // --- OK, step by step ---
   virtual void SetNetworkDevice(std::int32_t position) = 0;        // 1: -1 for none

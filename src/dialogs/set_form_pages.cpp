@@ -16,6 +16,10 @@ constexpr int kPageY = 8;
 constexpr int kPageWidth = 255;  // ends 8 pixels inside the right edge, as the tree starts
 constexpr int kPageHeight = 193;
 constexpr int kEditHeight = 21;
+// Periods in minutes; 0 is "never". Mail is checked at least daily; the
+// optimiser's narrow box shows three digits, so half a day is its longest.
+constexpr int kMaxMailMinutes = 1440;
+constexpr int kMaxOptimiseMinutes = 720;
 
 // The encryption choices in the order of MailTLS's values "0", "1", "2".
 constexpr const char* kMailTLSChoices[] = {"暗号化なし", "STARTTLS", "SSL/TLS"};
@@ -74,9 +78,12 @@ void TSetForm::BuildControls() {
 
   TabInterval = AddPage(PageControl, entries[0], &group);
   TkbInterval = Place(new QSlider(Qt::Horizontal, group), 12, 40, 231, 28);
-  TkbInterval->setRange(0, 10000);
+  // From 100 ms (anything faster only burns the processor) to 10 s, in
+  // steps of 100 ms by the arrows and of a second by Page Up/Down.
+  TkbInterval->setRange(kMinRefreshIntervalMs, 10000);
   TkbInterval->setTickPosition(QSlider::TicksBelow);
   TkbInterval->setTickInterval(10000);  // marks at the two ends only
+  TkbInterval->setSingleStep(100);
   TkbInterval->setPageStep(1000);
   LInterval = AddLabel(group, "0ms", 16, 80);
   LInterval->setMinimumWidth(120);
@@ -104,7 +111,7 @@ void TSetForm::BuildControls() {
   EdtAutoMem = AddUpDown(automatic, 98, 20, 48, 0, 100);
   AddLabel(automatic, "M 以下のとき実行", 150, 24);
   ChkAutoTime = Place(new QCheckBox(automatic), 6, 45, 20, 20);
-  EdtAutoTime = AddUpDown(automatic, 98, 44, 48, 0, 100);
+  EdtAutoTime = AddUpDown(automatic, 98, 44, 48, 0, kMaxOptimiseMinutes);
   AddLabel(automatic, "分おきに実行", 150, 48);
   ChkAutoCPU = Place(new QCheckBox(QString::fromUtf8("CPU使用率が"), automatic), 6, 69, 88, 20);
   EdtAutoCPU = AddUpDown(automatic, 98, 68, 48, 0, 100);
@@ -129,6 +136,10 @@ void TSetForm::BuildControls() {
   LHotKeyService = Place(new QLabel(group), 12, 136, kPageWidth - 24, kPageHeight - 136 - 8);
   LHotKeyService->setWordWrap(true);
   LHotKeyService->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LHotKeyWarning = Place(new QLabel(group), 12, 136, kPageWidth - 24, kPageHeight - 136 - 8);
+  LHotKeyWarning->setWordWrap(true);
+  LHotKeyWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LHotKeyWarning->hide();
 
   TabMail = AddPage(PageControl, entries[6], &group);
   const char* const mailLabels[] = {"メールサーバー", "ユーザーID", "パスワード", "Pop3 ポート"};
@@ -152,7 +163,7 @@ void TSetForm::BuildControls() {
   EdtPass->setEchoMode(QLineEdit::Password);
   EdtPass->setStyleSheet("lineedit-password-character: 42");  // "*" for each character
   AddLabel(group, "メールの定期チェック", 12, 150);
-  EdtCheckTime = AddUpDown(group, 140, 146, 64, 0, 9999);
+  EdtCheckTime = AddUpDown(group, 140, 146, 64, 0, kMaxMailMinutes);
   AddLabel(group, "分毎", 210, 150);
   // One line under the boxes; the text comes with the password's place.
   LMailPassword = Place(new QLabel(group), 12, 174, kPageWidth - 24, 15);

@@ -25,6 +25,7 @@ constexpr KeyCode kNamedKeys[] = {
     {Qt::Key_Up, 0x26},
     {Qt::Key_Right, 0x27},
     {Qt::Key_Down, 0x28},
+    {Qt::Key_Print, 0x2C},
     {Qt::Key_Insert, 0x2D},
     {Qt::Key_Delete, 0x2E},
     // Punctuation keys of the US layout, unshifted and shifted.
@@ -83,6 +84,8 @@ ShortCut ShortCutOfKeyPress(int qtKey, Qt::KeyboardModifiers modifiers) {
   if (modifiers.testFlag(Qt::ShiftModifier) || qtKey == Qt::Key_Backtab) combination |= scShift;
   if (modifiers.testFlag(Qt::ControlModifier)) combination |= scCtrl;
   if (modifiers.testFlag(Qt::AltModifier)) combination |= scAlt;
+  // Qt calls the Super (logo) key Meta on Linux.
+  if (modifiers.testFlag(Qt::MetaModifier)) combination |= scSuper;
   return combination;
 }
 

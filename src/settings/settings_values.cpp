@@ -1,5 +1,6 @@
 #include "settings/settings_values.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -88,7 +89,9 @@ std::string KeyName(std::uint8_t vk) {
     case 0x27: return "Right";
     case 0x28: return "Down";
     case 0x2D: return "Ins";
+    case 0x2C: return "Print";
     case 0x2E: return "Del";
+    case vkSuper: return "Super";
     // The keyboard's own one-character names of the punctuation keys (US layout).
     case 0xBA: return ";";
     case 0xBB: return "=";
@@ -116,6 +119,7 @@ std::string ShortCutToText(ShortCut shortCut) {
   if (shortCut & scShift) text += "Shift+";
   if (shortCut & scCtrl) text += "Ctrl+";
   if (shortCut & scAlt) text += "Alt+";
+  if (shortCut & scSuper) text += "Super+";
   return text + name;
 }
 
@@ -134,6 +138,12 @@ ShortCut TextToShortCut(std::string_view text) {
     } else if (StartsWithNoCase(text, "Alt+")) {
       modifiers |= scAlt;
       text.remove_prefix(4);
+    } else if (StartsWithNoCase(text, "Super+") || StartsWithNoCase(text, "Meta+")) {
+      modifiers |= scSuper;
+      text.remove_prefix(text.find('+') + 1);
+    } else if (StartsWithNoCase(text, "Win+")) {
+      modifiers |= scSuper;
+      text.remove_prefix(4);
     } else {
       break;
     }
@@ -143,5 +153,7 @@ ShortCut TextToShortCut(std::string_view text) {
     if (EqualsNoCase(text, KeyName(static_cast<std::uint8_t>(vk)))) return static_cast<ShortCut>(modifiers | vk);
   return 0;
 }
+
+std::int32_t RefreshIntervalInForce(std::int32_t stored) { return std::max(stored, kMinRefreshIntervalMs); }
 
 }  // namespace kesto

@@ -32,17 +32,30 @@ TColor ColorFromSettingText(std::string_view text);
 std::string ColorToSettingText(TColor color);
 
 // Key combinations: the virtual-key code in the low byte plus these modifier bits.
+// Super (the Windows/logo key) takes 0x1000, a bit files written before it
+// was known never set; they read as they always did.
 using ShortCut = std::uint16_t;
+constexpr ShortCut scSuper = 0x1000;
 constexpr ShortCut scShift = 0x2000;
 constexpr ShortCut scCtrl = 0x4000;
 constexpr ShortCut scAlt = 0x8000;
 
-// The name of a virtual-key code as the settings write it ("W", "F5", "PgUp", ";"),
-// empty when the key has none.
+// The virtual-key code of the (left) Super key, a hot key on its own.
+constexpr std::uint8_t vkSuper = 0x5B;
+
+// The name of a virtual-key code as the settings write it ("W", "F5", "PgUp", ";",
+// "Print", "Super"), empty when the key has none.
 std::string KeyName(std::uint8_t virtualKey);
-// "Shift+Ctrl+Alt+<key>"; empty when the key has no name or the value is 0.
+// "Shift+Ctrl+Alt+Super+<key>"; empty when the key has no name or the value is 0.
 std::string ShortCutToText(ShortCut shortCut);
-// Prefixes in any order and case, "^" for Ctrl; 0 when the key name is unknown.
+// Prefixes in any order and case, "^" for Ctrl, "Win+" or "Meta+" for Super;
+// 0 when the key name is unknown.
 ShortCut TextToShortCut(std::string_view text);
+
+// The refresh interval the program runs with for a stored one: at least
+// 100 ms, since a shorter one only burns the processor (files from older
+// versions may hold 0). The file keeps its value until the settings are saved.
+constexpr std::int32_t kMinRefreshIntervalMs = 100;
+std::int32_t RefreshIntervalInForce(std::int32_t stored);
 
 }  // namespace kesto

@@ -90,5 +90,24 @@ TEST_F(Dialogs, TheHotKeyPageNamesTheGrabberInUse) {
   }
 }
 
+// A key another program held at start is named on the hot-key page; one
+// taken on OK is reported after it.
+TEST_F(Dialogs, TheHotKeyPageNamesAKeyHeldElsewhere) {
+  Settings("HKWindow=Ctrl+Alt+W\nHKDefrag=Ctrl+Super+M\n");
+  hotKeysHeldElsewhere = {SplitHotKey(scCtrl | scSuper | 'M'), SplitHotKey(scCtrl | scAlt | 'Q')};
+  Start();
+  QString note;
+  onDialog = [&](QDialog& dialog) {
+    auto& settings = dynamic_cast<TSetForm&>(dialog);
+    note = settings.LHotKeyWarning->text();
+    settings.HKTime->SetHotKey(scCtrl | scAlt | 'Q');
+    settings.Button1Click();
+  };
+  form->Menu().NSet->trigger();
+  EXPECT_TRUE(note.startsWith("Ctrl+Super+M is already used by another program")) << note.toStdString();
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_NE(boxes.shown.back().text.find("Ctrl+Super+M, Ctrl+Alt+Q"), std::string::npos) << boxes.shown.back().text;
+}
+
 }  // namespace
 }  // namespace kesto

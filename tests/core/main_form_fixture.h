@@ -171,6 +171,7 @@ struct MainFormFixture : ::testing::Test {
   }
 
   HotKeyMechanism hotKeyMechanism = HotKeyMechanism::X11Grabs;  // what the fake grabber says it is
+  std::vector<HotKeyParts> hotKeysHeldElsewhere;                // what it refuses
 
   void Start() {
     MainFormEnvironment env;
@@ -185,7 +186,7 @@ struct MainFormFixture : ::testing::Test {
     env.messageBoxes = &boxes;
     env.terminate = [this] { ++terminated; };
     env.windowStacking = std::make_shared<FakeWindowStacking>(desktop);
-    env.hotKeyGrabber = std::make_unique<FakeHotKeyGrabber>(desktop, hotKeyMechanism);
+    env.hotKeyGrabber = std::make_unique<FakeHotKeyGrabber>(desktop, hotKeyMechanism, hotKeysHeldElsewhere);
     env.trayBackend = FakeTrayBackend::Maker(desktop, tray);
     env.processStarter = std::make_unique<FakeProcessStarter>(started);
     env.commandSocketPath = commandSocket;

@@ -33,7 +33,9 @@ TEST(HotKeyCombination, SplitsIntoKeyAndModifiers) {
       {"Ctrl+Shift+Alt+1", 0xE000 | '1', {'1', MOD_CONTROL | MOD_SHIFT | MOD_ALT}},
       {"no modifier", 'W', {'W', 0}},
       {"none at all", 0, {0, 0}},
-      {"bit 0x1000 stays in the key", 0x1000 | 'A', {0x1041, 0}},
+      {"Super is bit 0x1000", 0x1000 | 'A', {'A', MOD_WIN}},
+      {"Ctrl+Super+M", 0x5000 | 'M', {'M', MOD_CONTROL | MOD_WIN}},
+      {"Super alone is the key 0x5B", 0x5B, {0x5B, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,6 +72,8 @@ TEST(HotKeyCombination, VirtualKeysToKeysyms) {
       {"Delete", 0x2E, XK_Delete},
       {"Space", 0x20, XK_space},
       {"Escape", 0x1B, XK_Escape},
+      {"Super", 0x5B, XK_Super_L},
+      {"Print", 0x2C, XK_Print},
       {";", 0xBA, XK_semicolon},
       {"=", 0xBB, XK_equal},
       {",", 0xBC, XK_comma},

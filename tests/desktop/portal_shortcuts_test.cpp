@@ -39,7 +39,10 @@ TEST(PortalTrigger, ShortCutBecomesPreferredTriggerText) {
       {"key with no name (VK 0xE5)", 0x4000 | 0xE5, ""},
       {"modifiers without a key", 0xC000, ""},
       {"nothing", 0, ""},
-      {"bit 0x1000 is no key of ours", 0x1000 | 'A', ""},
+      {"Super+A", 0x1000 | 'A', "LOGO+A"},
+      {"Ctrl+Super+M", 0x5000 | 'M', "CTRL+LOGO+M"},
+      {"all four modifiers", 0xF000 | 0x78, "CTRL+ALT+SHIFT+LOGO+F9"},
+      {"Super alone", 0x5B, "Super_L"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

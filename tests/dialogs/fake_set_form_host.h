@@ -2,6 +2,7 @@
 // A settings-dialog host that records every applier call in order and
 // answers the running values the test gives it; the message boxes are the
 // null host's, kept for the test to read.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,13 @@ class FakeSetFormHost : public NullSetFormHost {
   }
   bool AddHotKey(int id, ShortCut combination) override {
     Call("AddHotKey " + std::to_string(id) + " " + ShortCutToText(combination));
-    return true;
+    // As the platform answers: nothing (0) is never taken, nor what another program holds.
+    return combination != 0 && std::find(takenHotKeys.begin(), takenHotKeys.end(), combination) == takenHotKeys.end();
+  }
+  std::vector<ShortCut> takenHotKeys;  // held by another program
+  std::vector<int> takenAtStart;       // ids whose key the program could not have
+  bool HotKeyTaken(int id) const override {
+    return std::find(takenAtStart.begin(), takenAtStart.end(), id) != takenAtStart.end();
   }
   void SetAutoOptions(const AutoOptions& o) override {
     options = o;

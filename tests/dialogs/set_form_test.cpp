@@ -117,7 +117,6 @@ TEST_F(SetFormTest, MemoryControlsFollowTheMachinesMemory) {
   EXPECT_EQ(form->TrkDefrag->value(), 96);
   EXPECT_EQ(form->LDefrag->text(), "96M");
   EXPECT_EQ(form->EdtAutoMem->Max(), 512);
-  EXPECT_EQ(form->EdtAutoMem->maxLength(), 3);
 
   form->TrkDefrag->setValue(200);
   EXPECT_EQ(form->LDefrag->text(), "200M");
@@ -196,7 +195,7 @@ TEST_F(SetFormTest, OkSavesWhatTheControlsShow) {
   dir.Write("kestomon.ini", SavedSettings(host));
   auto form = Open();
   form->CBDevice->setCurrentIndex(2);
-  form->TkbInterval->setValue(0);  // accepted: the meters then stand still
+  form->TkbInterval->setValue(100);
   form->NumSCB->SetColor(RGBColor(255, 0, 0));
   form->HKDefrag->SetHotKey(scCtrl | scAlt | 'D');
   form->ChkAutoCPU->setChecked(true);
@@ -207,7 +206,7 @@ TEST_F(SetFormTest, OkSavesWhatTheControlsShow) {
   const std::string saved = Saved();
   EXPECT_EQ(ValueOf(saved, "NetworkDevice"), "2");
   EXPECT_EQ(ValueOf(saved, "NetworkDeviceName"), "wlan0");
-  EXPECT_EQ(ValueOf(saved, "RefreshInterval"), "0");
+  EXPECT_EQ(ValueOf(saved, "RefreshInterval"), "100");
   EXPECT_EQ(ValueOf(saved, "NumColor"), "clRed");
   EXPECT_EQ(ValueOf(saved, "HKDefrag"), "Ctrl+Alt+D");
   EXPECT_EQ(ValueOf(saved, "HKTCP"), "Ctrl+Alt+T");
@@ -217,7 +216,7 @@ TEST_F(SetFormTest, OkSavesWhatTheControlsShow) {
   EXPECT_EQ(saved.find("n3w pass"), std::string::npos) << "the password is stored only scrambled";
   EXPECT_EQ(ValueOf(saved, "MailCheckTime"), "5");
 
-  EXPECT_EQ(host.CallsStarting("SetRefreshInterval"), std::vector<std::string>{"SetRefreshInterval 0"});
+  EXPECT_EQ(host.CallsStarting("SetRefreshInterval"), std::vector<std::string>{"SetRefreshInterval 100"});
   EXPECT_EQ(host.CallsStarting("AddHotKey 2"), std::vector<std::string>{"AddHotKey 2 Ctrl+Alt+D"});
   EXPECT_EQ(host.CallsStarting("SetMailAccount"),
             std::vector<std::string>{"SetMailAccount pop.example.net alice n3w pass 1110"});
@@ -248,16 +247,30 @@ TEST_F(SetFormTest, AnUnpluggedInterfaceStaysWatchedFor) {
   EXPECT_EQ(host.CallsStarting("SetNetworkDevice"), std::vector<std::string>{"SetNetworkDevice -1"});
 }
 
-TEST_F(SetFormTest, TypingOutOfRangeSavesTheLastValidValue) {
-  dir.Write("kestomon.ini", SavedSettings(host));
-  auto form = Open();
-  form->EdtAutoCPU->setFocus();
-  form->EdtAutoCPU->selectAll();
-  QTest::keyClicks(form->EdtAutoCPU, "150");
-  EXPECT_EQ(form->EdtAutoCPU->text(), "150");
-  form->Button1Click();
-  EXPECT_EQ(ValueOf(Saved(), "AutoCPU"), "15") << "the last valid value typed on the way to 150";
-  EXPECT_EQ(host.options.AutoCPU, 15);
+// What is in a box when OK is pressed counts, committed or not: the range
+// is enforced then, not at each key press.
+TEST_F(SetFormTest, OkSavesTheTypedValueBroughtIntoRange) {
+  const struct {
+    const char* name;
+    const char* typed;
+    const char* saved;
+  } rows[] = {
+      {"within the range", "95", "95"},
+      {"above the range: the upper bound", "150", "100"},
+      {"emptied: the value it had", "", "70"},
+  };
+  for (const auto& row : rows) {
+    dir.Write("kestomon.ini", SavedSettings(host));
+    auto form = Open();
+    form->EdtAutoCPU->setFocus();
+    QTest::keyClick(form->EdtAutoCPU, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->EdtAutoCPU, Qt::Key_Backspace);
+    QTest::keyClicks(form->EdtAutoCPU, row.typed);
+    EXPECT_EQ(form->EdtAutoCPU->text().toStdString(), row.typed) << row.name;
+    form->Button1Click();
+    EXPECT_EQ(ValueOf(Saved(), "AutoCPU"), row.saved) << row.name;
+    EXPECT_EQ(std::to_string(host.options.AutoCPU), row.saved) << row.name;
+  }
 }
 
 TEST_F(SetFormTest, PeriodicTimerIsCreatedOnlyWhenCheckedAndMissing) {

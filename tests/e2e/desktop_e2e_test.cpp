@@ -190,6 +190,45 @@ TEST_F(DesktopE2E, ACombinationTakenByAnotherProgramIsRefused) {
   EXPECT_EQ(latecomer.WaitLine("add 2"), "add 2 1");
 }
 
+// Super is grabbed as the modifier it is (Mod4 here), and F-keys alone.
+TEST_F(DesktopE2E, SuperCombinationsAndFunctionKeysAloneAreGrabbedAsPressed) {
+  ProbeProcess& probe = StartProbe();
+  probe.Send("add 1 504D");  // Ctrl + Super (0x1000) + M
+  ASSERT_EQ(probe.WaitLine("add 1"), "add 1 1");
+  probe.Send("add 2 78");  // F9
+  ASSERT_EQ(probe.WaitLine("add 2"), "add 2 1");
+  Xdotool({"key", "ctrl+super+m"});
+  EXPECT_EQ(HotKeyId(probe.WaitLine("hotkey")), 1);
+  Xdotool({"key", "ctrl+m"});  // without Super: another combination, nothing comes
+  Xdotool({"key", "F9"});
+  EXPECT_EQ(HotKeyId(probe.WaitLine("hotkey")), 2) << "the next press reported is F9's";
+  const auto seen = probe.Seen();
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& l) { return l.rfind("hotkey", 0) == 0; }), 2);
+}
+
+// A program of another kind holds Ctrl+Super+M: the grab is refused and
+// leaves nothing behind; once that program lets go the key can be had.
+TEST_F(DesktopE2E, AKeyAnotherProgramGrabbedIsRefusedUntilItLetsGo) {
+  QProcess holder;
+  holder.setProcessEnvironment(desktop_->Environment());
+  holder.start(QString(KESTO_BIN_DIR) + "/kesto_grab_key", {"0x44", "0x6d"});  // Control|Mod4, m
+  ASSERT_TRUE(holder.waitForReadyRead(5000));
+  ASSERT_EQ(holder.readLine().trimmed(), "grabbed");
+
+  ProbeProcess& probe = StartProbe();
+  probe.Send("add 1 504D");
+  EXPECT_EQ(probe.WaitLine("add 1"), "add 1 0");
+  probe.Send("add 2 504E");  // Ctrl+Super+N is free
+  EXPECT_EQ(probe.WaitLine("add 2"), "add 2 1");
+
+  holder.closeWriteChannel();
+  ASSERT_TRUE(holder.waitForFinished(5000));
+  probe.Send("add 1 504D");
+  EXPECT_EQ(probe.WaitLine("add 1"), "add 1 1");
+  Xdotool({"key", "ctrl+super+m"});
+  EXPECT_EQ(HotKeyId(probe.WaitLine("hotkey")), 1);
+}
+
 TEST_F(DesktopE2E, AlwaysOnTopTogglesWithoutANewWindow) {
   ProbeProcess& probe = StartProbe();
   ASSERT_EQ(WmState(probe.WindowId()).find("_NET_WM_STATE_ABOVE"), std::string::npos);

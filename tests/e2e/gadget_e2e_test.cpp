@@ -198,6 +198,28 @@ TEST_F(GadgetE2E, CombinationGrabbedByAnotherProgramLeavesItsGrabAlone) {
   EXPECT_EQ(owner.WaitLine("hotkey").rfind("hotkey 1", 0), 0u) << "the other program lost its combination";
   EXPECT_FALSE(WaitViewable(*gadget, false, 800)) << "the gadget reacted to a combination it does not own";
   EXPECT_TRUE(gadget->Running());
+  EXPECT_NE(gadget->Output().find("Ctrl+Alt+W"), std::string::npos) << "the user was not told: " << gadget->Output();
+}
+
+// Another kind of program holds Ctrl+Super+M: the gadget says which of its
+// keys it could not have (in the user's language, so only the key is
+// checked here), and the others, Super combinations too, work.
+TEST_F(GadgetE2E, TheKeyAnotherProgramHoldsIsNamedAndTheOthersWork) {
+  QProcess holder;
+  holder.setProcessEnvironment(desktop_->Environment());
+  holder.start(QString(KESTO_BIN_DIR) + "/kesto_grab_key", {"0x44", "0x6d"});  // Control|Mod4, m
+  ASSERT_TRUE(holder.waitForReadyRead(5000));
+  ASSERT_EQ(holder.readLine().trimmed(), "grabbed");
+
+  GadgetProcess* gadget = StartGadget({{"HKWindow", "Ctrl+Super+N"}, {"HKDefrag", "Ctrl+Super+M"}});
+  ASSERT_TRUE(gadget);
+  EXPECT_TRUE(TestDesktop::WaitFor([&] { return gadget->Output().find("Ctrl+Super+M") != std::string::npos; }, 3000))
+      << gadget->Output();
+  EXPECT_EQ(gadget->Output().find("Ctrl+Super+N"), std::string::npos) << "a free key was reported";
+  Xdotool({"key", "ctrl+super+n"});
+  EXPECT_TRUE(WaitViewable(*gadget, false)) << "Ctrl+Super+N did not hide the window";
+  holder.closeWriteChannel();
+  EXPECT_TRUE(holder.waitForFinished(5000));
 }
 
 TEST_F(GadgetE2E, DraggingNearAnEdgeSnapsOnlyWithSnapOn) {

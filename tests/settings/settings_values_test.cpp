@@ -82,6 +82,10 @@ TEST(HotKeyText, WritesPrefixesInTheirOrder) {
       {scCtrl | 0x08, "Ctrl+BkSp"},
       {scCtrl | 0x2E, "Ctrl+Del"},
       {scCtrl | 0x65, "Ctrl+5"},  // number-pad 5 is written as the digit
+      {scCtrl | scSuper | 'M', "Ctrl+Super+M"},
+      {scShift | scCtrl | scAlt | scSuper | 0x78, "Shift+Ctrl+Alt+Super+F9"},
+      {vkSuper, "Super"},
+      {0x2C, "Print"},
       {scCtrl | 0xBA, "Ctrl+;"},
       {'Q', "Q"},
       {scCtrl | 0x6A, ""},  // number-pad "*" has a longer name: no text
@@ -103,6 +107,12 @@ TEST(HotKeyText, ReadsPrefixesInAnyOrderAndCase) {
       {"Ctrl+5", scCtrl | '5'},  // the digit key (0x35) before number-pad 5 (0x65)
       {"ctrl+pgdn", scCtrl | 0x22},
       {"Alt+;", scAlt | 0xBA},
+      {"Ctrl+Super+M", scCtrl | scSuper | 'M'},
+      {"super+ctrl+m", scCtrl | scSuper | 'M'},
+      {"Win+L", scSuper | 'L'},
+      {"Meta+Alt+F9", scAlt | scSuper | 0x78},
+      {"Super", vkSuper},
+      {"Ctrl+Super", scCtrl | vkSuper},
       {"Ctrl+Foo", 0},
       {"Ctrl+", 0},
       {"", 0},
@@ -122,6 +132,12 @@ TEST(HotKeyText, EveryNamedKeyRoundTrips) {
     const int expectedKey = (vk >= 0x60 && vk <= 0x69) ? '0' + (vk - 0x60) : vk;
     EXPECT_EQ(back, scCtrl | scAlt | expectedKey) << text;
   }
+}
+
+// Older files may hold any interval; the program runs no faster than 100 ms.
+TEST(RefreshInterval, ShorterThan100MsRunsAs100) {
+  const struct { std::int32_t stored, inForce; } rows[] = {{0, 100}, {-5, 100}, {99, 100}, {100, 100}, {1500, 1500}};
+  for (const auto& row : rows) EXPECT_EQ(RefreshIntervalInForce(row.stored), row.inForce) << row.stored;
 }
 
 }  // namespace

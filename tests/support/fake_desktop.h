@@ -4,6 +4,7 @@
 // program did on the desktop and in which order.
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,12 +33,14 @@ class FakeWindowStacking final : public WindowStacking {
 
 class FakeHotKeyGrabber final : public HotKeyGrabber {
  public:
-  explicit FakeHotKeyGrabber(std::shared_ptr<EventLog> log, HotKeyMechanism mechanism = HotKeyMechanism::X11Grabs)
-      : log_(std::move(log)), mechanism_(mechanism) {}
+  // `heldElsewhere`: the combinations another program holds, refused.
+  explicit FakeHotKeyGrabber(std::shared_ptr<EventLog> log, HotKeyMechanism mechanism = HotKeyMechanism::X11Grabs,
+                             std::vector<HotKeyParts> heldElsewhere = {})
+      : log_(std::move(log)), mechanism_(mechanism), heldElsewhere_(std::move(heldElsewhere)) {}
   HotKeyMechanism Mechanism() const override { return mechanism_; }
-  bool Grab(int id, HotKeyParts) override {
+  bool Grab(int id, HotKeyParts parts) override {
     log_->push_back("grab " + std::to_string(id));
-    return true;
+    return parts.key != 0 && std::find(heldElsewhere_.begin(), heldElsewhere_.end(), parts) == heldElsewhere_.end();
   }
   bool Release(int id) override {
     log_->push_back("release " + std::to_string(id));
@@ -47,6 +50,7 @@ class FakeHotKeyGrabber final : public HotKeyGrabber {
  private:
   std::shared_ptr<EventLog> log_;
   HotKeyMechanism mechanism_;
+  std::vector<HotKeyParts> heldElsewhere_;
 };
 
 // What the tray shows; the backend logs each new picture and icon.

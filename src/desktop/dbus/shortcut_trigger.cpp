@@ -30,6 +30,7 @@ constexpr VkName kSingles[] = {
     {0x2D, "Insert"},
     {0x2E, "Delete"},
     {0x2F, "Help"},
+    {0x5B, "Super_L"},
     {0x5D, "Menu"},
     {0x6A, "KP_Multiply"},
     {0x6B, "KP_Add"},
@@ -68,6 +69,7 @@ QString PreferredTrigger(HotKeyParts parts) {
   if (parts.modifiers & MOD_CONTROL) text += QStringLiteral("CTRL+");
   if (parts.modifiers & MOD_ALT) text += QStringLiteral("ALT+");
   if (parts.modifiers & MOD_SHIFT) text += QStringLiteral("SHIFT+");
+  if (parts.modifiers & MOD_WIN) text += QStringLiteral("LOGO+");
   return text + key;
 }
 

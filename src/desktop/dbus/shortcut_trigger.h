@@ -1,7 +1,7 @@
 #pragma once
 // A stored key combination as the shortcut portal's `preferred_trigger`
-// text: modifiers CTRL, ALT, SHIFT joined by '+' with the key's xkbcommon
-// keysym name, e.g. "CTRL+ALT+W" or "SHIFT+ALT+F5". Letters are written as
+// text: modifiers CTRL, ALT, SHIFT, LOGO (Super) joined by '+' with the key's
+// xkbcommon keysym name, e.g. "CTRL+ALT+W", "ALT+SHIFT+F5" or "CTRL+LOGO+M". Letters are written as
 // the upper-case keysym, which the KDE back-end reads as the letter key.
 #include <QString>
 

@@ -49,12 +49,13 @@ XcbHotKeyGrabber::~XcbHotKeyGrabber() {
   if (symbols_) xcb_key_symbols_free(symbols_);
 }
 
-// Keycodes of keysyms, and which modifier bits NumLock and Alt are on.
+// Keycodes of keysyms, and which modifier bits NumLock, Alt and Super are on.
 void XcbHotKeyGrabber::ReadKeyboard() {
   if (symbols_) xcb_key_symbols_free(symbols_);
   symbols_ = xcb_key_symbols_alloc(connection_);
   numLockMask_ = 0;
   altMask_ = 0;
+  superMask_ = 0;
   const auto cookie = xcb_get_modifier_mapping(connection_);
   if (xcb_get_modifier_mapping_reply_t* reply = xcb_get_modifier_mapping_reply(connection_, cookie, nullptr)) {
     const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply);
@@ -68,12 +69,14 @@ void XcbHotKeyGrabber::ReadKeyboard() {
           const auto mask = static_cast<std::uint16_t>(1u << modifier);
           if (sym == XK_Num_Lock) numLockMask_ = mask;
           if ((sym == XK_Alt_L || sym == XK_Alt_R) && altMask_ == 0) altMask_ = mask;
+          if ((sym == XK_Super_L || sym == XK_Super_R) && superMask_ == 0) superMask_ = mask;
         }
       }
     }
     std::free(reply);
   }
-  if (altMask_ == 0) altMask_ = XCB_MOD_MASK_1;  // where Alt is on every common map
+  if (altMask_ == 0) altMask_ = XCB_MOD_MASK_1;      // where Alt is on every common map
+  if (superMask_ == 0) superMask_ = XCB_MOD_MASK_4;  // and Super
 }
 
 std::vector<std::uint16_t> XcbHotKeyGrabber::LockVariants() const {
@@ -91,6 +94,7 @@ bool XcbHotKeyGrabber::GrabKeys(Registration& r) {
   if (r.parts.modifiers & MOD_SHIFT) r.modifiers |= XCB_MOD_MASK_SHIFT;
   if (r.parts.modifiers & MOD_CONTROL) r.modifiers |= XCB_MOD_MASK_CONTROL;
   if (r.parts.modifiers & MOD_ALT) r.modifiers |= altMask_;
+  if (r.parts.modifiers & MOD_WIN) r.modifiers |= superMask_;
 
   const std::uint32_t keysym = KeysymFromVirtualKey(r.parts.key);
   if (keysym == 0 || !symbols_) return false;

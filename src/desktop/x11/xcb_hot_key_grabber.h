@@ -51,6 +51,7 @@ class XcbHotKeyGrabber final : public QObject, public QAbstractNativeEventFilter
   xcb_key_symbols_t* symbols_ = nullptr;
   std::uint16_t numLockMask_ = 0;
   std::uint16_t altMask_ = XCB_MOD_MASK_1;
+  std::uint16_t superMask_ = XCB_MOD_MASK_4;
   std::uint8_t xkbFirstEvent_ = 0;  // 0 when the server has no XKEYBOARD
   bool regrabScheduled_ = false;
   std::map<int, Registration> registrations_;
