@@ -15,48 +15,35 @@
 #include "dialogs/message_box.h"
 #include "dialogs/netstat_form.h"
 #include "dialogs/set_form.h"
+#include "support/language_scope.h"
 #include "support/temp_dir.h"
 #include "support/text_fit_check.h"
-#include "text/ui_language.h"
 
 namespace kesto::test {
 namespace {
-
-struct Language {
-  UiLanguage language;
-  const char* name;
-};
-constexpr Language kLanguages[] = {{UiLanguage::kEnglish, "English"}, {UiLanguage::kJapanese, "Japanese"}};
-
-// The language for one test; the untranslated texts again afterwards, which
-// the other tests compare against.
-class LanguageShown {
- public:
-  explicit LanguageShown(UiLanguage language) { InstallUiLanguage(language); }
-  ~LanguageShown() { InstallUiLanguage(UiLanguage::kEnglish); }
-  LanguageShown(const LanguageShown&) = delete;
-  LanguageShown& operator=(const LanguageShown&) = delete;
-};
 
 void ExpectReadable(const QWidget& window, const std::string& what) {
   const std::vector<std::string> problems = UnreadableTexts(window);
   EXPECT_TRUE(problems.empty()) << what << ":" << DescribeProblems(problems);
 }
 
-// The settings a page's varying texts depend on: "" leaves the key out.
+// What a page's varying texts depend on: the mail encryption in the file
+// ("" leaves the key out) and how the hot keys are owned here.
+using HotKeyService = SetFormHost::HotKeyService;
 struct SettingsCase {
   const char* name;
   const char* mailTLS;
+  HotKeyService hotKeys;
 };
 constexpr SettingsCase kSettingsCases[] = {
-    {"a file from before the encryption choice", ""},  // "automatic", with its note
-    {"no encryption chosen", "0"},                     // the warning note
-    {"SSL/TLS chosen", "2"},
+    {"a file from before the encryption choice, X11 grabs", "", HotKeyService::X11Grabs},
+    {"no encryption, the desktop's portal", "0", HotKeyService::DesktopPortal},
+    {"SSL/TLS, no hot keys at all", "2", HotKeyService::None},
 };
 
 TEST(DialogTexts, EverySettingsPageIsReadableInEachLanguage) {
-  for (const Language& language : kLanguages) {
-    const LanguageShown shown(language.language);
+  for (const LanguageCase& language : kUiLanguages) {
+    const LanguageScope shown(language.language);
     for (const SettingsCase& c : kSettingsCases) {
       SCOPED_TRACE(std::string(language.name) + ", " + c.name);
       TempDir dir;
@@ -67,6 +54,7 @@ TEST(DialogTexts, EverySettingsPageIsReadableInEachLanguage) {
       host.totalMemoryMB = 65536;  // the widest memory figures
       host.defragValue = 65536;
       host.devices = {"lo", "enp0s31f6", "wlp0s20f3"};
+      host.hotKeyService = c.hotKeys;
       TSetForm form(host);
       form.show();
       QTreeWidgetItem* root = form.TreeView->topLevelItem(0);
@@ -80,9 +68,9 @@ TEST(DialogTexts, EverySettingsPageIsReadableInEachLanguage) {
 }
 
 TEST(DialogTexts, TheOtherDialogsAreReadableInEachLanguage) {
-  for (const Language& language : kLanguages) {
+  for (const LanguageCase& language : kUiLanguages) {
     SCOPED_TRACE(language.name);
-    const LanguageShown shown(language.language);
+    const LanguageScope shown(language.language);
 
     const AboutSkinInfo skin{"Default skin", "1.2.0", "Kestomon project", "https://example.org/kestomon",
                              "skins@example.org"};

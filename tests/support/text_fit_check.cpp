@@ -90,8 +90,14 @@ class Checker {
     if (label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
       text = QTextDocumentFragment::fromHtml(text).toPlainText();
     if (label.buddy() != nullptr) text = WithoutMnemonic(text);
-    const int margin = label.margin() + std::max(label.indent(), 0);
-    const QRect room = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+    // The margin is kept on every side, the indent on the side the text is aligned to.
+    const int margin = label.margin();
+    QRect room = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+    const int indent = std::max(label.indent(), 0);
+    if (label.alignment() & Qt::AlignRight)
+      room.setRight(room.right() - indent);
+    else if (!(label.alignment() & Qt::AlignHCenter))
+      room.setLeft(room.left() + indent);
     if (!label.wordWrap()) return Line(label, text, label.font(), room);
     Glyphs(label, text, label.font());
     const QRect needed = QFontMetrics(label.font()).boundingRect(room, Qt::TextWordWrap | label.alignment(), text);
