@@ -28,6 +28,14 @@ constexpr int kCheckTextIndent = 20;
 // The encryption choices in the order of MailTLS's values "0", "1", "2".
 constexpr const char* kMailTLSChoices[] = {"暗号化なし", "STARTTLS", "SSL/TLS"};
 
+// A wrapped text in the room its page gives it. Its height is not asked for
+// by width: the dialog, which is as large as its contents, would change its
+// height whenever the page came up.
+class FixedHeightNote : public QLabel {
+ public:
+  bool hasHeightForWidth() const override { return false; }
+};
+
 QLabel* NewLabel(const char* text) { return new QLabel(QString::fromUtf8(text)); }
 
 // A page: the group box captioned as its tree entry fills it. Its layout
@@ -188,10 +196,11 @@ void TSetForm::BuildControls() {
   keys->setColumnStretch(1, 1);
   rows->addLayout(keys);
   // Three lines under the boxes; the text comes with the host's answer.
-  LHotKeyService = new QLabel;
+  LHotKeyService = new FixedHeightNote;
   LHotKeyService->setWordWrap(true);
   LHotKeyService->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LHotKeyService->setMinimumHeight(3 * LHotKeyService->fontMetrics().lineSpacing() + 4);
+
   rows->addWidget(LHotKeyService, 1);
 
   TabMail = AddPage(PageControl, entries[6], &rows);

@@ -2,6 +2,7 @@
 // cut off by its widget and no character is drawn as a box. The settings
 // dialog is opened with the texts that come and go (the mail encryption's
 // note, the password's place) in their longest forms.
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QTreeWidgetItem>
 
@@ -59,9 +60,14 @@ TEST(DialogTexts, EverySettingsPageIsReadableInEachLanguage) {
       form.show();
       QTreeWidgetItem* root = form.TreeView->topLevelItem(0);
       ASSERT_EQ(root->childCount(), 7);
+      QCoreApplication::processEvents();
+      const QSize size = form.size();
       for (int page = 0; page < root->childCount(); ++page) {
         form.TreeView->setCurrentItem(root->child(page));
-        ExpectReadable(form, "page " + root->child(page)->text(0).toStdString());
+        QCoreApplication::processEvents();  // the layout's answer to the page shown
+        const std::string name = "page " + root->child(page)->text(0).toStdString();
+        ExpectReadable(form, name);
+        EXPECT_EQ(form.size(), size) << name << ": the dialog changed its size with the page";
       }
     }
   }
