@@ -10,8 +10,7 @@ struct LanguageCase {
   UiLanguage language;
   const char* name;
 };
-inline constexpr LanguageCase kUiLanguages[] = {{UiLanguage::kEnglish, "English"},
-                                                {UiLanguage::kJapanese, "Japanese"}};
+inline constexpr LanguageCase kUiLanguages[] = {{UiLanguage::kEnglish, "English"}, {UiLanguage::kJapanese, "Japanese"}};
 
 class LanguageScope {
  public:
