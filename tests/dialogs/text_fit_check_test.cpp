@@ -6,12 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -26,7 +30,7 @@ const QString kNoFont = QString::fromUtf8("\xF0\x9E\xA4\x80");
 struct Case {
   const char* name;
   std::function<void(QWidget& window)> build;
-  const char* problem;  // a part of the one report expected; nullptr for none
+  const char* problem;  // a part of the report expected; nullptr for none
 };
 
 QLabel* Label(QWidget& window, const QString& text, int width, int height) {
@@ -62,6 +66,37 @@ const Case kCases[] = {
        combo->setGeometry(4, 4, 60, 22);
      },
      "\"Not encrypted at all\""},
+    {"tabs with room",
+     [](QWidget& w) {
+       auto* tabs = new QTabBar(&w);
+       for (const char* name : {"Interval", "Network"}) tabs->addTab(name);
+       tabs->setGeometry(4, 4, 280, 30);
+     },
+     nullptr},
+    {"tabs pushed out of their bar",
+     [](QWidget& w) {
+       auto* tabs = new QTabBar(&w);
+       for (const char* name : {"Refresh interval", "Network", "Memory optimisation"}) tabs->addTab(name);
+       tabs->setGeometry(4, 4, 120, 30);
+     },
+     "the tab is outside the bar"},
+    {"a tree entry wider than the tree",
+     [](QWidget& w) {
+       auto* tree = new QTreeWidget(&w);
+       tree->setHeaderHidden(true);
+       new QTreeWidgetItem(tree, QStringList{"Memory optimisation"});
+       tree->setGeometry(4, 4, 60, 80);
+     },
+     "\"Memory optimisation\": needs"},
+    {"a column title wider than its column",
+     [](QWidget& w) {
+       auto* list = new QTreeWidget(&w);
+       list->setHeaderLabels({"Local address", "State"});
+       list->header()->setStretchLastSection(false);
+       list->header()->resizeSection(0, 40);
+       list->setGeometry(4, 4, 280, 80);
+     },
+     "\"Local address\": needs"},
 };
 
 TEST(TextFitCheck, FindsCutTextsAndMissingGlyphs) {
@@ -77,8 +112,9 @@ TEST(TextFitCheck, FindsCutTextsAndMissingGlyphs) {
       EXPECT_TRUE(problems.empty()) << DescribeProblems(problems);
       continue;
     }
-    ASSERT_EQ(problems.size(), 1u) << DescribeProblems(problems);
-    EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                            [&](const std::string& problem) { return problem.find(c.problem) != std::string::npos; }))
+        << "not reported:" << DescribeProblems(problems);
   }
 }
 

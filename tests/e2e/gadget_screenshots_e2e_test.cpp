@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <fstream>
+#include <utility>
 
 #include "dialogs/dialog_font.h"
 #include "e2e/gadget_fixture.h"
@@ -61,18 +62,20 @@ class GadgetScreenshotsE2E : public GadgetE2E {
   }
 
   // A screenshot of `area` once it differs from `before` (a null image for
-  // any), so that a page switched by a key is seen after it is drawn.
+  // any) and has stopped changing: a window or a page is seen after it has
+  // been drawn in full.
   QImage ShotOf(const QRect& area, const QImage& before, const std::string& name) const {
     QImage shot;
+    QImage last;
     int attempt = 0;
     TestDesktop::WaitFor(
         [&] {
-          QThread::msleep(150);
+          QThread::msleep(100);
           const QImage screen = Shot(name + "-" + std::to_string(attempt++));
-          shot = screen.copy(area & screen.rect());
-          return before.isNull() || shot != before;
+          last = std::exchange(shot, screen.copy(area & screen.rect()));
+          return shot == last && (before.isNull() || shot != before);
         },
-        3000);
+        4000);
     return shot;
   }
 
