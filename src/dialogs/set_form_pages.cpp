@@ -1,7 +1,13 @@
-// The settings dialog's controls and where they sit. The dialog is laid out
-// in pixels for its 12-pixel Japanese font, like the desktop's own dialogs.
+// The settings dialog's controls and how they are laid out. Layouts place
+// them, so that a page grows with its texts in any language; the sizes the
+// dialog had for its 12-pixel Japanese font are its smallest.
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "dialogs/dialog_font.h"
 #include "dialogs/set_form.h"
@@ -9,47 +15,70 @@
 namespace kesto {
 namespace {
 
-constexpr int kClientWidth = 407;
-constexpr int kClientHeight = 234;
-constexpr int kPageX = 144;
-constexpr int kPageY = 8;
-constexpr int kPageWidth = 255;  // ends 8 pixels inside the right edge, as the tree starts
-constexpr int kPageHeight = 193;
+constexpr int kMinTreeWidth = 129;
+constexpr int kMinPageWidth = 255;
+constexpr int kMinPageHeight = 193;
 constexpr int kEditHeight = 21;
 // Periods in minutes; 0 is "never". Mail is checked at least daily; the
 // optimiser's narrow box shows three digits, so half a day is its longest.
 constexpr int kMaxMailMinutes = 1440;
 constexpr int kMaxOptimiseMinutes = 720;
+constexpr int kButtonWidth = 65;
+constexpr int kButtonHeight = 25;
+// Where a check box's text starts: a line under it that goes on its sentence
+// lines up with that text.
+constexpr int kCheckTextIndent = 20;
 
 // The encryption choices in the order of MailTLS's values "0", "1", "2".
 constexpr const char* kMailTLSChoices[] = {"暗号化なし", "STARTTLS", "SSL/TLS"};
 
-QLabel* AddLabel(QWidget* parent, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
+// A wrapped text in the room its page gives it. Its height is not asked for
+// by width: the dialog, which is as large as its contents, would change its
+// height whenever the page came up.
+class FixedHeightNote : public QLabel {
+ public:
+  bool hasHeightForWidth() const override { return false; }
+};
 
-template <typename Widget>
-Widget* Place(Widget* widget, int x, int y, int width, int height) {
-  widget->setGeometry(x, y, width, height);
-  return widget;
-}
+QLabel* NewLabel(const char* text) { return new QLabel(QString::fromUtf8(text)); }
 
-// A page: the group box captioned as its tree entry fills it.
-QWidget* AddPage(QStackedWidget* pages, const char* caption, QGroupBox** group) {
+// A page: the group box captioned as its tree entry fills it. Its layout
+// holds the page's rows, from the top.
+QWidget* AddPage(QStackedWidget* pages, const char* caption, QVBoxLayout** rows) {
   auto* page = new QWidget;
   page->setObjectName(QString::fromUtf8(caption));
-  *group = Place(new QGroupBox(QString::fromUtf8(caption), page), 0, 0, kPageWidth, kPageHeight);
+  auto* group = new QGroupBox(QString::fromUtf8(caption), page);
+  auto* fill = new QVBoxLayout(page);
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(group);
+  *rows = new QVBoxLayout(group);
+  (*rows)->setContentsMargins(12, 12, 12, 8);
+  (*rows)->setSpacing(6);
   pages->addWidget(page);
   return page;
 }
 
-TEditUpDown* AddUpDown(QWidget* parent, int x, int y, int width, int min, int max) {
-  auto* edit = Place(new TEditUpDown(parent), x, y, width, kEditHeight);
+// A group box inside a page, with its own rows.
+QGroupBox* AddGroup(QVBoxLayout* rows, const char* caption, QLayout* content) {
+  auto* group = new QGroupBox(QString::fromUtf8(caption));
+  group->setLayout(content);
+  content->setContentsMargins(6, 4, 6, 4);
+  rows->addWidget(group);
+  return group;
+}
+
+TEditUpDown* NewUpDown(int width, int min, int max) {
+  auto* edit = new TEditUpDown;
+  edit->setFixedWidth(width);
   edit->SetMin(min);
   edit->SetMax(max);
+  return edit;
+}
+
+template <typename Edit>
+Edit* NewEdit(int minWidth) {
+  auto* edit = new Edit;
+  edit->setMinimumSize(minWidth, kEditHeight);
   return edit;
 }
 
@@ -58,12 +87,11 @@ TEditUpDown* AddUpDown(QWidget* parent, int x, int y, int width, int min, int ma
 void TSetForm::BuildControls() {
   setWindowTitle(QString::fromUtf8("設定"));
   setFont(DialogFont());
-  setFixedSize(kClientWidth, kClientHeight);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   const char* const entries[] = {"更新間隔", "ネットワーク", "時刻合わせ", "メモリ最適化",
                                  "デザイン", "ホットキー",   "メール"};
-  TreeView = Place(new QTreeWidget(this), 8, 8, 129, 193);
+  TreeView = new QTreeWidget;
   TreeView->setHeaderHidden(true);
   TreeView->setRootIsDecorated(false);
   TreeView->setItemsExpandable(false);
@@ -73,11 +101,12 @@ void TSetForm::BuildControls() {
   for (const char* entry : entries) new QTreeWidgetItem(root, QStringList{QString::fromUtf8(entry)});
 
   // The pages have no tabs: the tree alone chooses them.
-  PageControl = Place(new QStackedWidget(this), kPageX, kPageY, kPageWidth, kPageHeight);
-  QGroupBox* group = nullptr;
+  PageControl = new QStackedWidget;
+  PageControl->setMinimumSize(kMinPageWidth, kMinPageHeight);
+  QVBoxLayout* rows = nullptr;
 
-  TabInterval = AddPage(PageControl, entries[0], &group);
-  TkbInterval = Place(new QSlider(Qt::Horizontal, group), 12, 40, 231, 28);
+  TabInterval = AddPage(PageControl, entries[0], &rows);
+  TkbInterval = new QSlider(Qt::Horizontal);
   // From 100 ms (anything faster only burns the processor) to 10 s, in
   // steps of 100 ms by the arrows and of a second by Page Up/Down.
   TkbInterval->setRange(kMinRefreshIntervalMs, 10000);
@@ -85,74 +114,132 @@ void TSetForm::BuildControls() {
   TkbInterval->setTickInterval(10000);  // marks at the two ends only
   TkbInterval->setSingleStep(100);
   TkbInterval->setPageStep(1000);
-  LInterval = AddLabel(group, "0ms", 16, 80);
-  LInterval->setMinimumWidth(120);
+  LInterval = new QLabel("0ms");
+  rows->addSpacing(12);
+  rows->addWidget(TkbInterval);
+  rows->addSpacing(4);
+  rows->addWidget(LInterval);
+  rows->addStretch();
 
-  TabNetwork = AddPage(PageControl, entries[1], &group);
-  auto* devices = Place(new QGroupBox(QString::fromUtf8("監視するデバイス"), group), 8, 24, kPageWidth - 16, 60);
-  CBDevice = Place(new QComboBox(devices), 10, 24, kPageWidth - 36, 22);
+  TabNetwork = AddPage(PageControl, entries[1], &rows);
+  CBDevice = new QComboBox;
   CBDevice->setEditable(false);
+  auto* devices = new QVBoxLayout;
+  devices->addWidget(CBDevice);
+  AddGroup(rows, "監視するデバイス", devices);
+  rows->addStretch();
 
-  TabTime = AddPage(PageControl, entries[2], &group);
-  AddLabel(group, "NTPまたはSNTPサーバーのアドレス", 12, 28);
-  EdtSNTP = Place(new QLineEdit(group), 12, 48, kPageWidth - 24, kEditHeight);
-  ChkAutoSetTime =
-      Place(new QCheckBox(QString::fromUtf8("時計合わせウインドウを表示しない"), group), 12, 84, kPageWidth - 24, 20);
+  TabTime = AddPage(PageControl, entries[2], &rows);
+  EdtSNTP = NewEdit<QLineEdit>(0);
+  ChkAutoSetTime = new QCheckBox(QString::fromUtf8("時計合わせウインドウを表示しない"));
+  rows->addWidget(NewLabel("NTPまたはSNTPサーバーのアドレス"));
+  rows->addWidget(EdtSNTP);
+  rows->addSpacing(8);
+  rows->addWidget(ChkAutoSetTime);
+  rows->addStretch();
 
-  TabDefrag = AddPage(PageControl, entries[3], &group);
-  auto* amount = Place(new QGroupBox(QString::fromUtf8("最適化する量"), group), 4, 18, kPageWidth - 8, 56);
-  TrkDefrag = Place(new QSlider(Qt::Horizontal, amount), 8, 22, 170, 24);
+  TabDefrag = AddPage(PageControl, entries[3], &rows);
+  rows->setContentsMargins(4, 4, 4, 2);
+  rows->setSpacing(2);
+  TrkDefrag = new QSlider(Qt::Horizontal);
   TrkDefrag->setRange(0, 100);
-  LDefrag = AddLabel(amount, "100M", 184, 27);
+  LDefrag = new QLabel("100M");
   LDefrag->setMinimumWidth(56);
-  // Each line reads as a sentence: check box, number, the rest of the sentence.
-  auto* automatic = Place(new QGroupBox(QString::fromUtf8("自動実行"), group), 4, 78, kPageWidth - 8, 112);
-  ChkAutoMem = Place(new QCheckBox(QString::fromUtf8("物理メモリが"), automatic), 6, 21, 88, 20);
-  EdtAutoMem = AddUpDown(automatic, 98, 20, 48, 0, 100);
-  AddLabel(automatic, "M 以下のとき実行", 150, 24);
-  ChkAutoTime = Place(new QCheckBox(automatic), 6, 45, 20, 20);
-  EdtAutoTime = AddUpDown(automatic, 98, 44, 48, 0, kMaxOptimiseMinutes);
-  AddLabel(automatic, "分おきに実行", 150, 48);
-  ChkAutoCPU = Place(new QCheckBox(QString::fromUtf8("CPU使用率が"), automatic), 6, 69, 88, 20);
-  EdtAutoCPU = AddUpDown(automatic, 98, 68, 48, 0, 100);
-  AddLabel(automatic, "% 以上の時、", 150, 72);
-  AddLabel(automatic, "自動実行しない", 26, 92);
+  auto* amount = new QHBoxLayout;
+  amount->addWidget(TrkDefrag, 1);
+  amount->addWidget(LDefrag);
+  AddGroup(rows, "最適化する量", amount);
+  // Each line reads as a sentence: check box, number, the rest of the
+  // sentence; the last one's sentence goes on under its text.
+  ChkAutoMem = new QCheckBox(QString::fromUtf8("物理メモリが"));
+  EdtAutoMem = NewUpDown(48, 0, 100);
+  ChkAutoTime = new QCheckBox;
+  EdtAutoTime = NewUpDown(48, 0, kMaxOptimiseMinutes);
+  ChkAutoCPU = new QCheckBox(QString::fromUtf8("CPU使用率が"));
+  EdtAutoCPU = NewUpDown(48, 0, 100);
+  auto* automatic = new QGridLayout;
+  automatic->setHorizontalSpacing(3);
+  automatic->setVerticalSpacing(2);
+  const std::pair<QCheckBox*, TEditUpDown*> sentences[] = {
+      {ChkAutoMem, EdtAutoMem}, {ChkAutoTime, EdtAutoTime}, {ChkAutoCPU, EdtAutoCPU}};
+  const char* const sentenceEnds[] = {"M 以下のとき実行", "分おきに実行", "% 以上の時、"};
+  for (int row = 0; row < 3; ++row) {
+    automatic->addWidget(sentences[row].first, row, 0);
+    automatic->addWidget(sentences[row].second, row, 1);
+    automatic->addWidget(NewLabel(sentenceEnds[row]), row, 2);
+  }
+  auto* notRun = NewLabel("自動実行しない");
+  notRun->setIndent(kCheckTextIndent);
+  automatic->addWidget(notRun, 3, 0, 1, 3);
+  automatic->setColumnStretch(2, 1);
+  AddGroup(rows, "自動実行", automatic);
+  rows->addStretch();
 
-  TabDesign = AddPage(PageControl, entries[4], &group);
-  auto* tray = Place(new QGroupBox(QString::fromUtf8("タスクトレイ"), group), 8, 24, kPageWidth - 16, 60);
-  AddLabel(tray, "数字の色", 12, 28);
-  NumSCB = new TSelectColorButton(tray);
-  NumSCB->move(84, 22);
-  ChkAutoStart = Place(new QCheckBox(QString::fromUtf8("ログイン時に起動する"), group), 12, 96, kPageWidth - 24, 20);
+  TabDesign = AddPage(PageControl, entries[4], &rows);
+  NumSCB = new TSelectColorButton;
+  NumSCB->setFixedSize(NumSCB->size());
+  auto* tray = new QHBoxLayout;
+  tray->setSpacing(12);
+  tray->addWidget(NewLabel("数字の色"));
+  tray->addWidget(NumSCB);
+  tray->addStretch();
+  AddGroup(rows, "タスクトレイ", tray);
+  ChkAutoStart = new QCheckBox(QString::fromUtf8("ログイン時に起動する"));
+  rows->addSpacing(4);
+  rows->addWidget(ChkAutoStart);
+  rows->addStretch();
 
-  TabHotKey = AddPage(PageControl, entries[5], &group);
+  TabHotKey = AddPage(PageControl, entries[5], &rows);
   const char* const hotKeyLabels[] = {"ウインドウ表示", "メモリ最適化", "TCP/IP接続の表示", "時計合わせ"};
   THotKeyEdit** const hotKeyBoxes[] = {&HKWindow, &HKDefrag, &HKTCP, &HKTime};
+  auto* keys = new QGridLayout;
+  keys->setVerticalSpacing(7);
+  keys->setHorizontalSpacing(8);
   for (int i = 0; i < 4; ++i) {
-    AddLabel(group, hotKeyLabels[i], 12, 28 + 28 * i);
-    *hotKeyBoxes[i] = Place(new THotKeyEdit(group), 124, 24 + 28 * i, kPageWidth - 134, kEditHeight);
+    *hotKeyBoxes[i] = NewEdit<THotKeyEdit>(112);
+    keys->addWidget(NewLabel(hotKeyLabels[i]), i, 0);
+    keys->addWidget(*hotKeyBoxes[i], i, 1);
   }
+  keys->setColumnStretch(1, 1);
+  rows->addLayout(keys);
   // Three lines under the boxes; the text comes with the host's answer.
-  LHotKeyService = Place(new QLabel(group), 12, 136, kPageWidth - 24, kPageHeight - 136 - 8);
+  LHotKeyService = new FixedHeightNote;
   LHotKeyService->setWordWrap(true);
   LHotKeyService->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  LHotKeyWarning = Place(new QLabel(group), 12, 136, kPageWidth - 24, kPageHeight - 136 - 8);
+  LHotKeyService->setMinimumHeight(3 * LHotKeyService->fontMetrics().lineSpacing() + 4);
+  // A warning about the chosen keys takes the service line's place.
+  LHotKeyWarning = new FixedHeightNote;
   LHotKeyWarning->setWordWrap(true);
   LHotKeyWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LHotKeyWarning->setMinimumHeight(LHotKeyService->minimumHeight());
   LHotKeyWarning->hide();
 
-  TabMail = AddPage(PageControl, entries[6], &group);
+  rows->addWidget(LHotKeyService, 1);
+  rows->addWidget(LHotKeyWarning, 1);
+
+  TabMail = AddPage(PageControl, entries[6], &rows);
   const char* const mailLabels[] = {"メールサーバー", "ユーザーID", "パスワード", "Pop3 ポート"};
   QLineEdit** const mailEdits[] = {&EdtHost, &EdtUser, &EdtPass, &EdtPort};
-  for (int i = 0; i < 4; ++i) {
-    AddLabel(group, mailLabels[i], 12, 30 + 30 * i);
-    *mailEdits[i] = Place(new QLineEdit(group), 100, 26 + 30 * i, kPageWidth - 112, kEditHeight);
+  for (QLineEdit** edit : mailEdits) *edit = NewEdit<QLineEdit>(0);
+  auto* account = new QGridLayout;
+  account->setVerticalSpacing(6);
+  account->setHorizontalSpacing(8);
+  for (int i = 0; i < 3; ++i) {
+    account->addWidget(NewLabel(mailLabels[i]), i, 0);
+    account->addWidget(*mailEdits[i], i, 1);
   }
   // The encryption beside the port it decides.
-  EdtPort->setGeometry(100, 116, 44, kEditHeight);
-  CBMailTLS = Place(new QComboBox(group), 150, 116, kPageWidth - 162, kEditHeight);
+  EdtPort->setFixedWidth(44);
+  CBMailTLS = new QComboBox;
+  CBMailTLS->setMinimumHeight(kEditHeight);
   for (const char* choice : kMailTLSChoices) CBMailTLS->addItem(QString::fromUtf8(choice));
-  LMailTLS = Place(new QLabel(group), 12, 172, kPageWidth - 24, 18);
+  auto* port = new QHBoxLayout;
+  port->setSpacing(6);
+  port->addWidget(EdtPort);
+  port->addWidget(CBMailTLS, 1);
+  account->addWidget(NewLabel(mailLabels[3]), 3, 0);
+  account->addLayout(port, 3, 1);
+  rows->addLayout(account);
   connect(CBMailTLS, &QComboBox::currentIndexChanged, this, [this] { ShowMailTLSNote(); });
   // A choice made by hand takes the port along when it is the other kind's
   // standard one; a port of the user's own stays.
@@ -162,16 +249,53 @@ void TSetForm::BuildControls() {
   });
   EdtPass->setEchoMode(QLineEdit::Password);
   EdtPass->setStyleSheet("lineedit-password-character: 42");  // "*" for each character
-  AddLabel(group, "メールの定期チェック", 12, 150);
-  EdtCheckTime = AddUpDown(group, 140, 146, 64, 0, kMaxMailMinutes);
-  AddLabel(group, "分毎", 210, 150);
-  // One line under the boxes; the text comes with the password's place.
-  LMailPassword = Place(new QLabel(group), 12, 174, kPageWidth - 24, 15);
+  EdtCheckTime = NewUpDown(64, 0, kMaxMailMinutes);
+  auto* checkTime = new QHBoxLayout;
+  checkTime->setSpacing(6);
+  checkTime->addWidget(NewLabel("メールの定期チェック"));
+  checkTime->addWidget(EdtCheckTime);
+  checkTime->addWidget(NewLabel("分毎"));
+  checkTime->addStretch();
+  rows->addLayout(checkTime);
+  // Two lines under the boxes: the encryption's note and where the password
+  // is kept; their texts come with the choice and the password's place.
+  LMailTLS = new QLabel;
+  LMailPassword = new QLabel;
+  rows->addWidget(LMailTLS);
+  rows->addWidget(LMailPassword);
+  rows->addStretch();
 
-  Button1 = Place(new QPushButton("OK", this), 264, 208, 65, 25);
-  Button2 = Place(new QPushButton(QString::fromUtf8("キャンセル"), this), 340, 208, 65, 25);
+  Button1 = new QPushButton("OK");
+  Button2 = new QPushButton(QString::fromUtf8("キャンセル"));
+  for (QPushButton* button : {Button1, Button2}) button->setMinimumSize(kButtonWidth, kButtonHeight);
   Button1->setDefault(true);
   Button1->setAutoDefault(true);
+
+  auto* sides = new QHBoxLayout;
+  sides->setSpacing(7);
+  sides->addWidget(TreeView);
+  sides->addWidget(PageControl, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(11);
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(8, 8, 2, 1);
+  window->setSpacing(7);
+  window->addLayout(sides, 1);
+  window->addLayout(buttons);
+  // The size the contents need, and no other: the pages are not made to stretch.
+  window->setSizeConstraint(QLayout::SetFixedSize);
+  // The tree is as wide as its longest entry needs, measured in the
+  // dialog's font, which it has now that it is in the dialog: the entry, its
+  // indentation, the margins the style keeps around an entry, the frame.
+  const QFontMetrics metrics(TreeView->font());
+  int widest = metrics.horizontalAdvance(root->text(0));
+  for (int i = 0; i < root->childCount(); ++i)
+    widest = std::max(widest, TreeView->indentation() + metrics.horizontalAdvance(root->child(i)->text(0)));
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TreeView) + 1);
+  TreeView->setFixedWidth(std::max(kMinTreeWidth, widest + margins + 2 * TreeView->frameWidth() + 4));
 }
 
 }  // namespace kesto

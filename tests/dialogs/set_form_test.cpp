@@ -75,7 +75,9 @@ TEST_F(SetFormTest, OpeningShowsTheSavedAndTheRunningSettings) {
   auto form = Open();
 
   EXPECT_EQ(form->windowTitle(), "設定");
-  EXPECT_EQ(form->size(), QSize(407, 234));
+  // Laid out for its texts, never smaller than for the Japanese ones at first.
+  EXPECT_GE(form->width(), 407);
+  EXPECT_GE(form->height(), 234);
   EXPECT_EQ(form->TreeView->currentItem()->text(0), "更新間隔");
   EXPECT_EQ(form->PageControl->currentWidget(), form->TabInterval);
   EXPECT_EQ(form->TkbInterval->value(), 1500);

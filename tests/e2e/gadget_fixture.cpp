@@ -100,8 +100,10 @@ bool GadgetE2E::WaitTrayNumber(const GadgetProcess& gadget, bool shown, int time
 }
 
 void GadgetE2E::KeepScreenshot(const QImage& image, const QRect& area, const std::string& name) {
-  if (qEnvironmentVariableIsEmpty("KESTO_SAVE_SCREENSHOTS")) return;
-  const QString folder = QString(KESTO_SOURCE_DIR) + "/docs/screenshots";
+  QString folder = qEnvironmentVariable("KESTO_SCREENSHOT_DIR");
+  if (folder.isEmpty() && !qEnvironmentVariableIsEmpty("KESTO_SAVE_SCREENSHOTS"))
+    folder = QString(KESTO_SOURCE_DIR) + "/docs/screenshots";
+  if (folder.isEmpty()) return;
   QDir().mkpath(folder);
   EXPECT_TRUE(image.copy(area).save(folder + "/" + QString::fromStdString(name) + ".png"));
 }

@@ -50,7 +50,8 @@ class GadgetE2E : public ::testing::Test {
   // Waits until the tray icon shows the number's colour (or stops showing it).
   bool WaitTrayNumber(const GadgetProcess& gadget, bool shown, int timeoutMs) const;
   QImage Shot(const std::string& name) const { return Screenshot(*desktop_, scratch_.File(name + ".png")); }
-  // Saves `area` of `image` under docs/screenshots when KESTO_SAVE_SCREENSHOTS is set.
+  // Saves `area` of `image` as NAME.png in the folder KESTO_SCREENSHOT_DIR
+  // names, or under docs/screenshots when KESTO_SAVE_SCREENSHOTS is set.
   static void KeepScreenshot(const QImage& image, const QRect& area, const std::string& name);
 
   std::unique_ptr<TestDesktop> desktop_;

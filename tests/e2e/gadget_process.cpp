@@ -48,6 +48,10 @@ QProcessEnvironment GadgetProcess::Environment() const {
   QProcessEnvironment env = desktop_.Environment();
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.Path()));
   env.insert("ASAN_OPTIONS", "detect_leaks=0");  // Qt's process-lifetime allocations
+  if (!locale_.isEmpty()) {
+    for (const char* chooser : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "KESTOMON_LANG"}) env.remove(chooser);
+    env.insert("LANG", locale_);
+  }
   return env;
 }
 

@@ -30,6 +30,11 @@ class GadgetProcess {
   // A value of the settings file as it is now; `missing` when it has none.
   std::string Setting(const std::string& key, const std::string& missing = "<missing>") const;
 
+  // The locale the program is started in (LANG), with nothing else to
+  // choose its language: no LC_ALL, LC_MESSAGES, LANGUAGE or KESTOMON_LANG.
+  // Unset, it inherits the test's environment.
+  void SetLocale(const QString& lang) { locale_ = lang; }
+
   // Launches the program and waits until its window is shown; false (with
   // the reason in Error()) otherwise.
   bool Start();
@@ -55,6 +60,7 @@ class GadgetProcess {
   TempDir runtime_;
   QProcessEnvironment Environment() const;
 
+  QString locale_;
   QProcess process_;
   qint64 pid_ = 0;
   std::string windowId_;
