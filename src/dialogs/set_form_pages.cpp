@@ -1,5 +1,6 @@
 // The settings dialog's controls and where they sit. The dialog is laid out
-// in pixels for its 12-pixel Japanese font, like the desktop's own dialogs.
+// in pixels for its 12-pixel font, like the desktop's own dialogs.
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 
@@ -18,10 +19,13 @@ constexpr int kPageHeight = 193;
 constexpr int kEditHeight = 21;
 
 // The encryption choices in the order of MailTLS's values "0", "1", "2".
-constexpr const char* kMailTLSChoices[] = {"暗号化なし", "STARTTLS", "SSL/TLS"};
+constexpr const char* kMailTLSChoices[] = {QT_TRANSLATE_NOOP("kesto::TSetForm", "No encryption"), "STARTTLS",
+                                           "SSL/TLS"};
+
+QString Text(const char* source) { return QCoreApplication::translate("kesto::TSetForm", source); }
 
 QLabel* AddLabel(QWidget* parent, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  auto* label = new QLabel(Text(text), parent);
   label->move(x, y);
   label->adjustSize();
   return label;
@@ -33,11 +37,12 @@ Widget* Place(Widget* widget, int x, int y, int width, int height) {
   return widget;
 }
 
-// A page: the group box captioned as its tree entry fills it.
+// A page: the group box captioned as its tree entry fills it. The page is
+// named by the caption's source text, the same in every language.
 QWidget* AddPage(QStackedWidget* pages, const char* caption, QGroupBox** group) {
   auto* page = new QWidget;
   page->setObjectName(QString::fromUtf8(caption));
-  *group = Place(new QGroupBox(QString::fromUtf8(caption), page), 0, 0, kPageWidth, kPageHeight);
+  *group = Place(new QGroupBox(Text(caption), page), 0, 0, kPageWidth, kPageHeight);
   pages->addWidget(page);
   return page;
 }
@@ -52,21 +57,26 @@ TEditUpDown* AddUpDown(QWidget* parent, int x, int y, int width, int min, int ma
 }  // namespace
 
 void TSetForm::BuildControls() {
-  setWindowTitle(QString::fromUtf8("設定"));
+  setWindowTitle(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Settings")));
   setFont(DialogFont());
   setFixedSize(kClientWidth, kClientHeight);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  const char* const entries[] = {"更新間隔", "ネットワーク", "時刻合わせ", "メモリ最適化",
-                                 "デザイン", "ホットキー",   "メール"};
+  const char* const entries[] = {
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Refresh"), QT_TRANSLATE_NOOP("kesto::TSetForm", "Network"),
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Clock"),   QT_TRANSLATE_NOOP("kesto::TSetForm", "Memory"),
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Design"),  QT_TRANSLATE_NOOP("kesto::TSetForm", "Hot Keys"),
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Mail")};
   TreeView = Place(new QTreeWidget(this), 8, 8, 129, 193);
   TreeView->setHeaderHidden(true);
   TreeView->setRootIsDecorated(false);
   TreeView->setItemsExpandable(false);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView->setIndentation(12);
-  auto* root = new QTreeWidgetItem(TreeView, QStringList{QString::fromUtf8("設定")});
-  for (const char* entry : entries) new QTreeWidgetItem(root, QStringList{QString::fromUtf8(entry)});
+  auto* root = new QTreeWidgetItem(TreeView, QStringList{Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Settings"))});
+  // Each entry knows its page by the page's name, whatever the language.
+  for (const char* entry : entries)
+    (new QTreeWidgetItem(root, QStringList{Text(entry)}))->setData(0, Qt::UserRole, QString::fromUtf8(entry));
 
   // The pages have no tabs: the tree alone chooses them.
   PageControl = Place(new QStackedWidget(this), kPageX, kPageY, kPageWidth, kPageHeight);
@@ -82,44 +92,65 @@ void TSetForm::BuildControls() {
   LInterval->setMinimumWidth(120);
 
   TabNetwork = AddPage(PageControl, entries[1], &group);
-  auto* devices = Place(new QGroupBox(QString::fromUtf8("監視するデバイス"), group), 8, 24, kPageWidth - 16, 60);
+  auto* devices = Place(new QGroupBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Watched device")), group), 8, 24,
+                        kPageWidth - 16, 60);
   CBDevice = Place(new QComboBox(devices), 10, 24, kPageWidth - 36, 22);
   CBDevice->setEditable(false);
 
   TabTime = AddPage(PageControl, entries[2], &group);
-  AddLabel(group, "NTPまたはSNTPサーバーのアドレス", 12, 28);
+  AddLabel(group, QT_TRANSLATE_NOOP("kesto::TSetForm", "Address of the NTP or SNTP server"), 12, 28);
   EdtSNTP = Place(new QLineEdit(group), 12, 48, kPageWidth - 24, kEditHeight);
   ChkAutoSetTime =
-      Place(new QCheckBox(QString::fromUtf8("時計合わせウインドウを表示しない"), group), 12, 84, kPageWidth - 24, 20);
+      Place(new QCheckBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Set the clock without asking")), group), 12, 84,
+            kPageWidth - 24, 20);
 
   TabDefrag = AddPage(PageControl, entries[3], &group);
-  auto* amount = Place(new QGroupBox(QString::fromUtf8("最適化する量"), group), 4, 18, kPageWidth - 8, 56);
+  auto* amount = Place(new QGroupBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Amount to free")), group), 4, 18,
+                       kPageWidth - 8, 56);
   TrkDefrag = Place(new QSlider(Qt::Horizontal, amount), 8, 22, 170, 24);
   TrkDefrag->setRange(0, 100);
   LDefrag = AddLabel(amount, "100M", 184, 27);
   LDefrag->setMinimumWidth(56);
   // Each line reads as a sentence: check box, number, the rest of the sentence.
-  auto* automatic = Place(new QGroupBox(QString::fromUtf8("自動実行"), group), 4, 78, kPageWidth - 8, 112);
-  ChkAutoMem = Place(new QCheckBox(QString::fromUtf8("物理メモリが"), automatic), 6, 21, 88, 20);
+  auto* automatic = Place(new QGroupBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Run automatically")), group), 4, 78,
+                          kPageWidth - 8, 112);
+  ChkAutoMem = Place(new QCheckBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Free RAM")), automatic), 6, 21, 88, 20);
   EdtAutoMem = AddUpDown(automatic, 98, 20, 48, 0, 100);
-  AddLabel(automatic, "M 以下のとき実行", 150, 24);
+  AddLabel(automatic, QT_TRANSLATE_NOOP("kesto::TSetForm", "MB or less: run"), 150, 24);
   ChkAutoTime = Place(new QCheckBox(automatic), 6, 45, 20, 20);
   EdtAutoTime = AddUpDown(automatic, 98, 44, 48, 0, 100);
-  AddLabel(automatic, "分おきに実行", 150, 48);
-  ChkAutoCPU = Place(new QCheckBox(QString::fromUtf8("CPU使用率が"), automatic), 6, 69, 88, 20);
+  AddLabel(automatic, QT_TRANSLATE_NOOP("kesto::TSetForm", "minutes apart: run"), 150, 48);
+  ChkAutoCPU = Place(new QCheckBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "CPU at")), automatic), 6, 69, 88, 20);
   EdtAutoCPU = AddUpDown(automatic, 98, 68, 48, 0, 100);
-  AddLabel(automatic, "% 以上の時、", 150, 72);
-  AddLabel(automatic, "自動実行しない", 26, 92);
+  AddLabel(automatic, QT_TRANSLATE_NOOP("kesto::TSetForm", "% or more:"), 150, 72);
+  AddLabel(automatic, QT_TRANSLATE_NOOP("kesto::TSetForm", "do not run automatically"), 26, 92);
 
   TabDesign = AddPage(PageControl, entries[4], &group);
-  auto* tray = Place(new QGroupBox(QString::fromUtf8("タスクトレイ"), group), 8, 24, kPageWidth - 16, 60);
-  AddLabel(tray, "数字の色", 12, 28);
+  auto* tray =
+      Place(new QGroupBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Tray")), group), 8, 24, kPageWidth - 16, 60);
+  AddLabel(tray, QT_TRANSLATE_NOOP("kesto::TSetForm", "Number colour"), 12, 28);
   NumSCB = new TSelectColorButton(tray);
   NumSCB->move(84, 22);
-  ChkAutoStart = Place(new QCheckBox(QString::fromUtf8("ログイン時に起動する"), group), 12, 96, kPageWidth - 24, 20);
+  ChkAutoStart = Place(new QCheckBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Start at login")), group), 12, 96,
+                       kPageWidth - 24, 20);
+  // The language is a matter of the whole program, shown the way it looks:
+  // each language by its own name. It is chosen once, at the start.
+  AddLabel(group, QT_TRANSLATE_NOOP("kesto::TSetForm", "Language"), 12, 130);
+  CBLanguage = Place(new QComboBox(group), 100, 126, kPageWidth - 112, kEditHeight);
+  CBLanguage->addItem(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Automatic (system)")), QStringLiteral("auto"));
+  CBLanguage->addItem(QStringLiteral("English"), QStringLiteral("English"));
+  CBLanguage->addItem(QString::fromUtf8("\u65e5\u672c\u8a9e"), QStringLiteral("Japanese"));  // "Japanese" in Japanese
+  auto* nextStart =
+      Place(new QLabel(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Takes effect at the next start.")), group), 12, 152,
+            kPageWidth - 24, 32);
+  nextStart->setWordWrap(true);
+  nextStart->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   TabHotKey = AddPage(PageControl, entries[5], &group);
-  const char* const hotKeyLabels[] = {"ウインドウ表示", "メモリ最適化", "TCP/IP接続の表示", "時計合わせ"};
+  const char* const hotKeyLabels[] = {QT_TRANSLATE_NOOP("kesto::TSetForm", "Show window"),
+                                      QT_TRANSLATE_NOOP("kesto::TSetForm", "Optimise memory"),
+                                      QT_TRANSLATE_NOOP("kesto::TSetForm", "TCP/IP connections"),
+                                      QT_TRANSLATE_NOOP("kesto::TSetForm", "Set the clock")};
   THotKeyEdit** const hotKeyBoxes[] = {&HKWindow, &HKDefrag, &HKTCP, &HKTime};
   for (int i = 0; i < 4; ++i) {
     AddLabel(group, hotKeyLabels[i], 12, 28 + 28 * i);
@@ -131,7 +162,9 @@ void TSetForm::BuildControls() {
   LHotKeyService->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   TabMail = AddPage(PageControl, entries[6], &group);
-  const char* const mailLabels[] = {"メールサーバー", "ユーザーID", "パスワード", "Pop3 ポート"};
+  const char* const mailLabels[] = {
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Mail server"), QT_TRANSLATE_NOOP("kesto::TSetForm", "User ID"),
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Password"), QT_TRANSLATE_NOOP("kesto::TSetForm", "POP3 port")};
   QLineEdit** const mailEdits[] = {&EdtHost, &EdtUser, &EdtPass, &EdtPort};
   for (int i = 0; i < 4; ++i) {
     AddLabel(group, mailLabels[i], 12, 30 + 30 * i);
@@ -140,7 +173,7 @@ void TSetForm::BuildControls() {
   // The encryption beside the port it decides.
   EdtPort->setGeometry(100, 116, 44, kEditHeight);
   CBMailTLS = Place(new QComboBox(group), 150, 116, kPageWidth - 162, kEditHeight);
-  for (const char* choice : kMailTLSChoices) CBMailTLS->addItem(QString::fromUtf8(choice));
+  for (const char* choice : kMailTLSChoices) CBMailTLS->addItem(Text(choice));
   LMailTLS = Place(new QLabel(group), 12, 172, kPageWidth - 24, 18);
   connect(CBMailTLS, &QComboBox::currentIndexChanged, this, [this] { ShowMailTLSNote(); });
   // A choice made by hand takes the port along when it is the other kind's
@@ -151,14 +184,14 @@ void TSetForm::BuildControls() {
   });
   EdtPass->setEchoMode(QLineEdit::Password);
   EdtPass->setStyleSheet("lineedit-password-character: 42");  // "*" for each character
-  AddLabel(group, "メールの定期チェック", 12, 150);
+  AddLabel(group, QT_TRANSLATE_NOOP("kesto::TSetForm", "Check mail every"), 12, 150);
   EdtCheckTime = AddUpDown(group, 140, 146, 64, 0, 9999);
-  AddLabel(group, "分毎", 210, 150);
+  AddLabel(group, QT_TRANSLATE_NOOP("kesto::TSetForm", "min"), 210, 150);
   // One line under the boxes; the text comes with the password's place.
   LMailPassword = Place(new QLabel(group), 12, 174, kPageWidth - 24, 15);
 
-  Button1 = Place(new QPushButton("OK", this), 264, 208, 65, 25);
-  Button2 = Place(new QPushButton(QString::fromUtf8("キャンセル"), this), 340, 208, 65, 25);
+  Button1 = Place(new QPushButton(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "OK")), this), 264, 208, 65, 25);
+  Button2 = Place(new QPushButton(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Cancel")), this), 340, 208, 65, 25);
   Button1->setDefault(true);
   Button1->setAutoDefault(true);
 }

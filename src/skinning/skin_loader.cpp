@@ -1,5 +1,6 @@
 #include "skinning/skin_loader.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -147,7 +148,9 @@ void TSkinLoader::Window(const SkinElement& element, const TAttrList& attributes
   // A shape with nothing in it is no mask at all to the window system: the
   // window would show whole, key colour and all, as an opaque rectangle.
   if (!backgroundPath.empty() && background.Region() && background.Region()->isEmpty())
-    throw ESkinError("背景 " + backgroundPath + " はすべて透明色です");  // "background PATH is all key colour"
+    throw ESkinError(QCoreApplication::translate("kesto::SkinLoader", "The background %1 is all transparent colour")
+                         .arg(QString::fromStdString(backgroundPath))
+                         .toStdString());
   background.ApplyRegion();
 }
 

@@ -1,5 +1,7 @@
 #include "skinning/skin_update.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <utility>
 
@@ -52,7 +54,9 @@ void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* gl
     if (c != '.' && c != 'P' && (c < '0' || c > '9')) {
       meter.hide();
       meter.ShownText.clear();
-      throw EMeterError("'" + std::string(1, c) + "' は整数ではありません");
+      throw EMeterError(QCoreApplication::translate("kesto::SkinPictures", "'%1' is not an integer")
+                            .arg(QString::fromStdString(std::string(1, c)))
+                            .toStdString());
     }
   }
   const std::int64_t cellW = glyphs->Width();

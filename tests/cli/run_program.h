@@ -17,6 +17,7 @@ struct ProgramRun {
 
 std::string ProgramBinary();  // the kestomon of this build
 // `folder`: the current folder the program starts in; empty for the test's own.
+// The program speaks English unless `environment` sets KESTOMON_LANG.
 ProgramRun RunProgram(const QStringList& arguments, const std::string& program = ProgramBinary(),
                       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                       const std::string& folder = {});
