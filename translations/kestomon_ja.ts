@@ -436,6 +436,33 @@ TCP/IP接続の表示: kestomon --tcp-list
     </message>
 </context>
 <context>
+    <name>kesto::SkinToolTips</name>
+    <message>
+        <source>Exit</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隠す</translation>
+    </message>
+    <message>
+        <source>Free memory</source>
+        <translation>メモリの最適化</translation>
+    </message>
+    <message>
+        <source>Set the clock</source>
+        <translation>時刻合わせ</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>TCP connections</source>
+        <translation>TCP/IP接続の表示</translation>
+    </message>
+</context>
+<context>
     <name>kesto::TAboutForm</name>
     <message>
         <source>About</source>

@@ -20,6 +20,23 @@
 namespace kesto {
 namespace {
 
+// The tooltips of the skins that come with the program, which speak the
+// interface's language; a skin's own words stay as its author wrote them.
+constexpr const char* kShippedToolTips[] = {
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "Exit"),
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "Hide"),
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "Free memory"),
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "Set the clock"),
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "Settings"),
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "TCP connections"),
+};
+
+std::string ToolTipText(const std::string& tooltip) {
+  for (const char* shipped : kShippedToolTips)
+    if (tooltip == shipped) return QCoreApplication::translate("kesto::SkinToolTips", shipped).toStdString();
+  return tooltip;
+}
+
 // The attributes the skin table gives `element`, in the scanner's order (by
 // name, the later-written first of equal names), so the first-written of a
 // repeated name is applied last. Names the table lacks are passed over, as
@@ -364,7 +381,7 @@ void TSkinLoader::Button(const SkinElement& element, const TAttrList& attributes
   target_.widgets->Buttons.push_back(button);
   button->SetTransparent(true);
   button->SetTransparentColor(key);
-  button->setToolTip(PlainToolTip(tooltip));
+  button->setToolTip(PlainToolTip(ToolTipText(tooltip)));
   // A button has no pop-up menu of its own, and its right click must not
   // reach the window's either.
   button->setContextMenuPolicy(Qt::PreventContextMenu);

@@ -6,6 +6,12 @@ namespace kesto::test {
 
 std::string ProgramBinary() { return KESTO_BIN_DIR "/kestomon"; }
 
+QProcessEnvironment EnvironmentIn(const char* language) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("KESTOMON_LANG", language);
+  return environment;
+}
+
 ProgramRun RunProgram(const QStringList& arguments, const std::string& program, const QProcessEnvironment& environment,
                       const std::string& folder) {
   QProcess process;

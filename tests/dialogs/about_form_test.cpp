@@ -38,6 +38,7 @@ struct AboutFormTest : ::testing::Test {
 void ClickOn(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, 2)); }
 
 TEST_F(AboutFormTest, ShowsTheProgramAndTheSkin) {
+  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const AboutSkinInfo skin{"Blue Glass", "2.1", "Hanako", "https://skins.example.net/blue", "hanako@example.net"};
   TAboutForm form(skin);
   form.show();
@@ -218,3 +219,4 @@ TEST_F(AboutFormTest, LightLabelLooks) {
 }  // namespace kesto
 
 #include "about_form_test.moc"
+#include "support/ui_language_pin.h"

@@ -1,4 +1,5 @@
 #include "dialogs/netstat_form.h"
+#include "support/ui_language_pin.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,6 +48,7 @@ struct NetstatFormTest : ::testing::Test {
 };
 
 TEST_F(NetstatFormTest, ListsEndpointsWithoutPaddingSpaces) {
+  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   TNetstatForm form(flags, reader);
   EXPECT_EQ(form.windowTitle(), "TCP/IP接続一覧");
   EXPECT_EQ(form.lv->headerItem()->text(0), "Local Address");

@@ -9,6 +9,7 @@
 
 #include "dialogs/fake_set_form_host.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -71,6 +72,7 @@ struct SetFormTest : ::testing::Test {
 };
 
 TEST_F(SetFormTest, OpeningShowsTheSavedAndTheRunningSettings) {
+  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   dir.Write("kestomon.ini", SavedSettings(host));
   auto form = Open();
 
@@ -143,7 +145,8 @@ TEST_F(SetFormTest, TheTreeAloneChoosesThePage) {
 }
 
 TEST_F(SetFormTest, OkAppliesStepByStepAndWritesInOrder) {
-  auto form = Open();  // no file yet: every key at its default
+  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  auto form = Open();                  // no file yet: every key at its default
   form->Button1Click();
 
   const std::vector<std::string> expectedCalls = {"SetNetworkDevice 1",
@@ -311,6 +314,7 @@ TEST_F(SetFormTest, MailPollingRestartsOnlyWhenMailIsReady) {
 // command could not use keeps the dialog open on its page, with nothing
 // applied or saved.
 TEST_F(SetFormTest, TimeServerIsTakenAsHostAndPort) {
+  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Row {
     const char* text;
     bool accepted;
@@ -356,7 +360,8 @@ TEST_F(SetFormTest, CancelChangesNothing) {
 }
 
 TEST_F(SetFormTest, UnwritableFileShowsTheErrorAndStaysOpen) {
-  host.path = dir.Path();  // a folder cannot be replaced by a file
+  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  host.path = dir.Path();              // a folder cannot be replaced by a file
   auto form = Open();
   form->Button1Click();
   ASSERT_EQ(host.messages.shown.size(), 1u);
@@ -382,6 +387,7 @@ TEST_F(SetFormTest, NonIntegerValueIsReportedAndTheDialogStillOpens) {
 
 // The mail page says where the password is kept, as the keyring answered.
 TEST_F(SetFormTest, TheMailPageSaysWhereThePasswordIsKept) {
+  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const struct {
     const char* name;
     bool service;
