@@ -128,7 +128,7 @@ TEST(CheckSkin, ACorrectSkinAndTheShippedSkinsAreClean) {
 }
 
 TEST(CheckSkin, AFileThatCannotBeOpenedIsAProblemWithoutALine) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const std::vector<cli::SkinProblem> problems = cli::CheckSkin("/nonexistent/skin.xml");
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].line, 0);
@@ -136,7 +136,7 @@ TEST(CheckSkin, AFileThatCannotBeOpenedIsAProblemWithoutALine) {
 }
 
 TEST(CheckSkin, ASkinOverItsPixelBudgetIsToldOnce) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   TempDir dir;
   std::string elements;
   for (int i = 0; i < 1000; ++i) elements += "  <button left=\"0\" top=\"0\" right=\"1000\" bottom=\"1000\"/>\n";

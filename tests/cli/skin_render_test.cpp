@@ -70,7 +70,7 @@ TEST(RenderSkin, TheValuesChangeThePicture) {
 }
 
 TEST(RenderSkin, ASkinThatCannotBeLoadedThrowsTheGadgetsMessage) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   test::TempDir dir;
   dir.Write("broken.xml", "<skin><window background=\"gone.bmp\"/></skin>");
   // One line that once had the loader fill a 16777215 x 68 picture.

@@ -9,7 +9,7 @@ namespace kesto {
 namespace {
 
 TEST(ClockDifferenceText, SaysWhichWayAndHowFarToTheMillisecond) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Row {
     const char* name;
     double clockError;

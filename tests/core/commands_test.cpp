@@ -138,7 +138,7 @@ TEST_F(Commands, SettingsStopThePeriodicOptimisation) {
 }
 
 TEST_F(Commands, DefragCaptionsFollowTheMemorySize) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   machine->memory = test::MemoryMB(511, 100);
   Settings("DefragValue=32\n");
   Start();

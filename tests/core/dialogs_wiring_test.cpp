@@ -10,7 +10,7 @@ namespace {
 using Dialogs = test::MainFormFixture;
 
 TEST_F(Dialogs, MenuEntriesOpenThem) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   form->Menu().NAbout->trigger();
   form->Menu().NSet->trigger();
@@ -75,7 +75,7 @@ TEST_F(Dialogs, AnUnpluggedInterfaceStaysWatchedForThroughOk) {
 
 // The hot-key page names the grabber the program runs with.
 TEST_F(Dialogs, TheHotKeyPageNamesTheGrabberInUse) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const struct {
     HotKeyMechanism mechanism;
     const char* lineHas;

@@ -72,8 +72,9 @@ TEST_F(StartLanguage, WithoutAFontForJapaneseTheInterfaceIsEnglishAndSaysWhyOnce
   EXPECT_TRUE(checked.contains(QString::fromUtf8("メモリの最適化"))) << checked.toStdString();
   EXPECT_EQ(InstalledUiLanguage(), UiLanguage::kEnglish);
   EXPECT_EQ(QCoreApplication::translate("kesto::TrayMenu", "Exit"), "Exit");
-  EXPECT_NE(err.str().find("no installed font can draw Japanese"), std::string::npos) << err.str();
-  EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n'), 1);
+  const std::string said = err.str();
+  EXPECT_NE(said.find("no installed font can draw Japanese"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(StartLanguage, AFontThatDrawsJapaneseOrAnEnglishInterfaceChangesNothing) {

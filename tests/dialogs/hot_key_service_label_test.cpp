@@ -17,7 +17,7 @@ namespace {
 using Service = SetFormHost::HotKeyService;
 
 TEST(HotKeyServiceLabel, SaysHowTheKeysAreOwnedAndFitsThePage) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Case {
     const char* name;
     Service service;

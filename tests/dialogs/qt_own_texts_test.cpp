@@ -24,7 +24,7 @@ namespace {
 QStringList ActionTexts(const QMenu& menu) {
   QStringList texts;
   for (const QAction* action : menu.actions())
-    if (!action->isSeparator()) texts << action->text();
+    if (!action->isSeparator()) texts << action->text().section('\t', 0, 0);  // without the shortcut
   return texts;
 }
 
@@ -36,7 +36,7 @@ QStringList TextsOf(const QWidget& parent) {
 }
 
 TEST(QtOwnTexts, TheEditBoxesContextMenusAreJapanese) {
-  const test::UiLanguagePin japanese;
+  const kesto::test::UiLanguagePin japanese;
   QLineEdit edit("abc");
   const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
   const QStringList texts = ActionTexts(*menu);
@@ -46,7 +46,7 @@ TEST(QtOwnTexts, TheEditBoxesContextMenusAreJapanese) {
 }
 
 TEST(QtOwnTexts, TheStandardButtonsAndTheColourDialogAreJapanese) {
-  const test::UiLanguagePin japanese;
+  const kesto::test::UiLanguagePin japanese;
   QMessageBox box(QMessageBox::Question, "Kestomon", "?", QMessageBox::Ok | QMessageBox::Cancel);
   EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "OK");
   EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8("キャンセル"));
@@ -61,7 +61,7 @@ TEST(QtOwnTexts, TheStandardButtonsAndTheColourDialogAreJapanese) {
 }
 
 TEST(QtOwnTexts, TheSettingsDialogHasNoEnglishButtonUnderJapanese) {
-  const test::UiLanguagePin japanese;
+  const kesto::test::UiLanguagePin japanese;
   test::TempDir dir;
   test::FakeSetFormHost host{dir.File("kestomon.ini")};
   TSetForm form(host);

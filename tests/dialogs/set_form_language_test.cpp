@@ -68,7 +68,7 @@ TEST(SetFormLanguage, EachLanguageIsNamedInItselfAndTheNoteSaysWhenItApplies) {
     EXPECT_EQ(form.CBLanguage->itemText(2), QString::fromUtf8("日本語"));
     EXPECT_TRUE(labels(form).contains("Takes effect at the next start."));
   }
-  const test::UiLanguagePin japanese;
+  const kesto::test::UiLanguagePin japanese;
   TSetForm form(host);
   EXPECT_EQ(form.CBLanguage->itemText(0), QString::fromUtf8("自動 (システム)"));
   EXPECT_EQ(form.CBLanguage->itemText(1), "English");

@@ -25,7 +25,7 @@ std::string ValueOf(const std::string& text, const std::string& key) {
 }
 
 TEST(SetFormMailTls, ShowsSavesAndAppliesTheChoice) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Case {
     const char* name;
     const char* line;  // the MailTLS line of the file

@@ -72,7 +72,7 @@ struct SetFormTest : ::testing::Test {
 };
 
 TEST_F(SetFormTest, OpeningShowsTheSavedAndTheRunningSettings) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   dir.Write("kestomon.ini", SavedSettings(host));
   auto form = Open();
 
@@ -145,8 +145,8 @@ TEST_F(SetFormTest, TheTreeAloneChoosesThePage) {
 }
 
 TEST_F(SetFormTest, OkAppliesStepByStepAndWritesInOrder) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
-  auto form = Open();                  // no file yet: every key at its default
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  auto form = Open();                         // no file yet: every key at its default
   form->Button1Click();
 
   const std::vector<std::string> expectedCalls = {"SetNetworkDevice 1",
@@ -314,7 +314,7 @@ TEST_F(SetFormTest, MailPollingRestartsOnlyWhenMailIsReady) {
 // command could not use keeps the dialog open on its page, with nothing
 // applied or saved.
 TEST_F(SetFormTest, TimeServerIsTakenAsHostAndPort) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Row {
     const char* text;
     bool accepted;
@@ -360,8 +360,8 @@ TEST_F(SetFormTest, CancelChangesNothing) {
 }
 
 TEST_F(SetFormTest, UnwritableFileShowsTheErrorAndStaysOpen) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
-  host.path = dir.Path();              // a folder cannot be replaced by a file
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  host.path = dir.Path();                     // a folder cannot be replaced by a file
   auto form = Open();
   form->Button1Click();
   ASSERT_EQ(host.messages.shown.size(), 1u);
@@ -387,7 +387,7 @@ TEST_F(SetFormTest, NonIntegerValueIsReportedAndTheDialogStillOpens) {
 
 // The mail page says where the password is kept, as the keyring answered.
 TEST_F(SetFormTest, TheMailPageSaysWhereThePasswordIsKept) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const struct {
     const char* name;
     bool service;

@@ -44,7 +44,7 @@ TEST(NoKeyring, WithoutAnySessionBusNothingIsAsked) {
 }
 
 TEST(NoKeyring, TheFileKeepsThePasswordAndTheDialogSaysSo) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   KESTO_NEED_KEYRING_SESSION();
   test::TempDir dir;
   const std::string scrambled = MailPassScrambler().EncryptText("0ld pass");

@@ -33,7 +33,7 @@ QString ServiceOf(const char* test) { return QString("KestomonTest-") + test; }
 std::string FilePass(const std::string& path) { return ProfileFile(path).ReadString("Kestomon", "MailPass", "<none>"); }
 
 TEST(KeyringStore, WritesReadsOverwritesAndRemoves) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   KESTO_NEED_KEYRING_SESSION();
   KeychainPasswordStore store(ServiceOf("basic"), "MailPass");
   auto read = [&] { return Await([&](auto reply) { store.Read(reply); }); };
@@ -97,7 +97,7 @@ TEST(KeyringMailPassword, AnOldFilesPasswordMovesIntoTheKeyringAtTheNextSave) {
 }
 
 TEST(KeyringMailPassword, TheDialogSavesIntoTheKeyringAndSaysSo) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   KESTO_NEED_KEYRING_SESSION();
   test::TempDir dir;
   const std::string path = dir.Write("kestomon.ini", "[Kestomon]\nMailHost=pop.example.net\n");

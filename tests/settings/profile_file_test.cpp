@@ -180,7 +180,7 @@ TEST(ProfileFileWrite, LineBreaksInAValueDoNotSplitTheFile) {
 }
 
 TEST(ProfileFileWrite, FailureNamesTheFile) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   TempDir dir;
   ::chmod(dir.Path().c_str(), 0500);
@@ -195,7 +195,7 @@ TEST(ProfileFileWrite, FailureNamesTheFile) {
 }
 
 TEST(ProfileFileWrite, FailureInAMissingFolderNamesTheFile) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   TempDir dir;
   const std::string path = dir.File("no/such/folder/k.ini");
   ProfileFile file(path);

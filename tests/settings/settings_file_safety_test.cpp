@@ -118,7 +118,7 @@ TEST(SettingsUnreadable, IsNoEmptyFileAndIsNotReplaced) {
 }
 
 TEST(SettingsUnreadable, MissingAndEmptyFilesAreReadable) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   TempDir dir;
   EXPECT_TRUE(ProfileFile(dir.File("missing.ini")).Readable());
   EXPECT_TRUE(ProfileFile(dir.Write("empty.ini", "")).Readable());

@@ -19,7 +19,7 @@ TEST(IntFromText, AcceptsIntegersOnly) {
 }
 
 TEST(IntFromText, MessageQuotesTheText) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   try {
     IntFromText("abc");
     FAIL();

@@ -55,7 +55,7 @@ struct HostileSkin : ::testing::Test {
 };
 
 TEST_F(HostileSkin, FilesOpenOnlyInsideTheSkinFolderAndOnlyRegularFiles) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Digits();
   Bitmap(Skin("bar.bmp"));
   Bitmap(Skin("sub/bar.bmp"));
@@ -111,7 +111,7 @@ TEST_F(HostileSkin, FilesOpenOnlyInsideTheSkinFolderAndOnlyRegularFiles) {
 }
 
 TEST_F(HostileSkin, EveryKindOfSkinFileGoesThroughTheSameDoor) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Digits();
   Bitmap(dir.File("outside.bmp"), 20, 10);
   fs::create_symlink("../outside.bmp", Skin("out.bmp"));
@@ -166,7 +166,7 @@ TEST_F(HostileSkin, ASkinFileThatIsNoRegularFileIsAnEmptySkin) {
 }
 
 TEST(SkinFolder, ADeviceInsideTheFolderIsNeverOpened) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const TSkinFolder devices("/dev/skin.xml");
   for (const char* name : {"zero", "null"}) {
     try {
@@ -193,7 +193,7 @@ QString ShownText(const QString& tooltip, bool* hasPicture) {
 }
 
 TEST(PlainToolTip, ShowsEveryTextLiterally) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   for (const char* text : {"<img src=\"../../fifo\">", "<b>x</b>", "  <b>x</b>", "<!DOCTYPE html><p>x</p>", "&lt;b&gt;",
                            "a & b", "a <b> c", "ツール", "a  b", "<?xml x?><b>y</b>", ""}) {
     bool picture = true;
@@ -207,7 +207,7 @@ TEST(PlainToolTip, ShowsEveryTextLiterally) {
 // The shipped skins' English tooltips are the program's own words; any
 // other text is the skin author's and stays as written.
 TEST_F(HostileSkin, TheShippedToolTipsSpeakTheInterfacesLanguage) {
-  const test::UiLanguagePin japanese;
+  const kesto::test::UiLanguagePin japanese;
   EXPECT_EQ(Load(R"(<button left="0" top="0" right="5" bottom="5" tooltip="Exit"/>
                     <button left="0" top="0" right="5" bottom="5" tooltip="TCP connections"/>
                     <button left="0" top="0" right="5" bottom="5" tooltip="Exit now"/>)"),
@@ -219,7 +219,7 @@ TEST_F(HostileSkin, TheShippedToolTipsSpeakTheInterfacesLanguage) {
 }
 
 TEST_F(HostileSkin, ButtonToolTipsAreShownAsWritten) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
   EXPECT_EQ(Load(R"(<button left="0" top="0" right="5" bottom="5" tooltip="&lt;img src=&quot;../fifo&quot;&gt;"/>
                     <button left="0" top="0" right="5" bottom="5" tooltip="&lt;b&gt;x&lt;/b&gt;"/>

@@ -115,7 +115,7 @@ TEST_F(SkinLimits, ExtremePlacesArePulledInAndNeverOverflow) {
 }
 
 TEST_F(SkinLimits, AWindowOfNothingButTheKeyColourIsAnError) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Bitmap("key.bmp", 20, 10, QColor(255, 0, 255));
   QImage one(20, 10, QImage::Format_RGB32);
   one.fill(QColor(255, 0, 255));
@@ -127,7 +127,7 @@ TEST_F(SkinLimits, AWindowOfNothingButTheKeyColourIsAnError) {
 }
 
 TEST_F(SkinLimits, AWidgetOrPictureBeyondTheLimitsIsAnErrorAndIsNotMade) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   BitmapHeader("wide.bmp", 16385, 1);
   BitmapHeader("huge.bmp", 16384, 16384);
   const std::string side = " は大きすぎます (一辺は 16384 ピクセルまで)";
@@ -158,7 +158,7 @@ TEST_F(SkinLimits, AWidgetOrPictureBeyondTheLimitsIsAnErrorAndIsNotMade) {
 }
 
 TEST_F(SkinLimits, RepeatedLargeElementsMeetTheBudget) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   std::string xml = "<skin>";
   for (int i = 0; i < 1000; ++i) xml += R"(<button left="0" top="0" right="1000" bottom="1000"/>)";
   xml += "</skin>";

@@ -121,7 +121,7 @@ TEST_F(TimedatedClockPeer, AnUnprivilegedUserWithoutPolkitIsToldWhy) {
 }
 
 TEST_F(TimedatedClockPeer, WithoutTimedatedBothReasonsAreNamed) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   // In-process, with the program's clock refused as it is for a user.
   TimedatedClock clock = ClockOnTheBus();
   const ClockSetResult result = clock.SetUtcTime(0.0, 2.5);
@@ -158,7 +158,7 @@ TEST_F(TimedatedClockPeer, SyncStateIsTimedatedsForEveryUser) {
 // With a time service running, timedated says NTP is on, and refuses to set
 // the clock by hand; the refusal says why.
 TEST_F(TimedatedClockPeer, ClockKeptByATimeServiceIsReportedSo) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   QDBusConnection manager = service_.Bus().Connect("systemd-manager");
   // It answers on a thread of its own, since the test waits for timedated,
   // which waits for it.

@@ -20,7 +20,7 @@ struct ScriptedDirectClock final : SystemClock {
 QDBusConnection NoBus() { return QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-system-bus"); }
 
 TEST(TimedatedClock, TimedatedIsAskedOnlyWhenTheRightIsMissing) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Row {
     const char* name;
     ClockSetResult direct;
@@ -59,7 +59,7 @@ TEST(TimedatedClock, WithoutASystemBusNothingIsKnownOfSynchronisation) {
 }
 
 TEST(DescribeTimedatedRefusal, NamesTheReasonAndKeepsTheServicesWords) {
-  const test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Row {
     const char* errorName;
     const char* start;
