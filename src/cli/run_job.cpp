@@ -20,6 +20,7 @@
 #include "settings/program_paths.h"
 #include "settings/settings_file.h"
 #include "skinning/skin_loader.h"
+#include "text/ui_language.h"
 
 namespace kesto::cli {
 namespace {
@@ -121,7 +122,8 @@ int RunJob(const CommandLine& line, int& argc, char** argv, std::ostream& out, s
       const std::optional<std::string> skinFile = ReadableSkinFile(line.skinPath);
       if (!skinFile) {
         // As a problem of the check, or why no picture was written.
-        const std::string cannotOpen = QCoreApplication::translate("kesto::SkinFile", "The file %1 cannot be opened")
+        // Said before the application object exists.
+        const std::string cannotOpen = UiText("kesto::SkinFile", "The file %1 cannot be opened")
                                            .arg(QString::fromStdString(line.skinPath))
                                            .toStdString();
         if (line.mode == Mode::CheckSkin)
