@@ -95,10 +95,10 @@ class WaylandE2E : public ::testing::TestWithParam<const char*> {
 const Settings kTrayCpu = {{"FormX", "200"}, {"FormY", "150"}, {"TrayInfo", "4"}, {"RefreshInterval", "500"}};
 // The same in each of the two languages, chosen by the settings file as a
 // user chooses it: the menu's labels are each language's own.
-const Settings kTrayCpuEnglish = {{"FormX", "200"},          {"FormY", "150"},          {"TrayInfo", "4"},
-                                  {"RefreshInterval", "500"}, {"Language", "English"}};
-const Settings kTrayCpuJapanese = {{"FormX", "200"},          {"FormY", "150"},          {"TrayInfo", "4"},
-                                   {"RefreshInterval", "500"}, {"Language", "Japanese"}};
+const Settings kTrayCpuEnglish = {
+    {"FormX", "200"}, {"FormY", "150"}, {"TrayInfo", "4"}, {"RefreshInterval", "500"}, {"Language", "English"}};
+const Settings kTrayCpuJapanese = {
+    {"FormX", "200"}, {"FormY", "150"}, {"TrayInfo", "4"}, {"RefreshInterval", "500"}, {"Language", "Japanese"}};
 
 TEST_P(WaylandE2E, TrayItemShowsTheNumberAndChangesWithIt) {
   WaylandGadget* gadget = StartGadget(kTrayCpuEnglish);
