@@ -64,8 +64,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kestomon.example.org/")
 # The libraries the program links (Qt 6, xcb, the C++ runtime) as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The menus and dialogs are Japanese; without a Japanese font they show boxes.
+# Under a Japanese locale the menus and dialogs are Japanese, which needs a
+# font with Japanese characters (without one the program falls back to
+# English); any of these three will do.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-vlgothic | fonts-ipafont-gothic")
 # QtKeychain reaches the Secret Service through libsecret, which it loads only
 # at run time, so no library dependency names it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, qt6-wayland, libsecret-1-0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libsecret-1-0")
 include(CPack)

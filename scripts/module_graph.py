@@ -37,8 +37,9 @@ def link_graph():
     names = dict(re.findall(r'"(node\d+)" \[ label = "([^"]+)"', text))
     graph = {}
     for source, target in re.findall(r'"(node\d+)" -> "(node\d+)"', text):
-        a, b = names[source], names[target]
-        if a.startswith("kesto_") and b.startswith("kesto_") and b != "kesto_options":
+        # Qt's resource object libraries (kesto_text_resources_1) are part of their library.
+        a, b = (re.sub(r"_resources_\d+$", "", names[n]) for n in (source, target))
+        if a.startswith("kesto_") and b.startswith("kesto_") and b != "kesto_options" and a != b:
             graph.setdefault(a[len("kesto_"):], set()).add(b[len("kesto_"):])
     return graph
 

@@ -29,7 +29,8 @@ dpkg -x "$deb" "$root"
 dpkg-deb --field "$deb" Package | grep -qx kestomon || fail "the package is not called kestomon"
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "$depends" | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries: $depends"
-dpkg-deb --field "$deb" Recommends | grep -q 'fonts-ipafont-gothic' || fail "fonts-ipafont-gothic is not recommended"
+echo "$depends" | grep -q 'fonts-noto-cjk | fonts-vlgothic | fonts-ipafont-gothic' ||
+  fail "Depends lacks a font for the Japanese interface: $depends"
 
 for file in usr/bin/kestomon usr/share/applications/kestomon.desktop usr/share/man/man1/kestomon.1.gz \
             usr/share/icons/hicolor/scalable/apps/kestomon.svg; do

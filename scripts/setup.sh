@@ -8,6 +8,8 @@ PACKAGES=(
   # build
   g++ clang cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libxcb1-dev libxcb-keysyms1-dev x11proto-dev libclang-rt-14-dev
+  # the translation of the interface: lupdate and lrelease, and their CMake package
+  qt6-l10n-tools qt6-tools-dev
   # the mail password in the desktop's keyring: QtKeychain, and libsecret,
   # which QtKeychain loads only at run time (no package dependency brings it)
   qtkeychain-qt6-dev libsecret-1-0
@@ -26,7 +28,7 @@ PACKAGES=(
   dbus-daemon dbus-bin xdg-desktop-portal xdg-desktop-portal-kde libkf5globalaccel-bin
   # an X11 tray host of StatusNotifierItems (it brings its own watcher)
   haskell-gtk-sni-tray-utils
-  # Japanese menu texts
+  # a font for the Japanese interface (the package depends on one of three)
   fonts-ipafont-gothic
   # the real servers the network tests talk to (started by the tests, never as services)
   chrony dovecot-core dovecot-pop3d

@@ -188,11 +188,14 @@ class SkinFolder {
 
 // Every message a skin may stop with is one of the loader's own.
 inline bool KnownSkinMessage(const std::string& message) {
-  return message.rfind("ファイル ", 0) == 0 || message == "ビットマップイメージが不正です" ||
-         message.rfind("拡張子 .", 0) == 0 || message.find("' は整数ではありません") != std::string::npos ||
-         (message.rfind("背景 ", 0) == 0 && message.find(" はすべて透明色です") != std::string::npos) ||
-         message.find(" は大きすぎます (一辺は ") != std::string::npos ||
-         message.find(" でスキンの画素数が上限の ") != std::string::npos;
+  // The English source texts: no translation is installed here.
+  return message.rfind("The file ", 0) == 0 || message == "The bitmap image is not valid" ||
+         message.rfind("Pictures of the extension .", 0) == 0 ||
+         message.find("' is not an integer") != std::string::npos ||
+         (message.rfind("The background ", 0) == 0 &&
+          message.find(" is all transparent colour") != std::string::npos) ||
+         message.find(", too large (a side may be at most ") != std::string::npos ||
+         message.find(" takes the skin beyond its limit of ") != std::string::npos;
 }
 
 // Loads `bytes` as a skin from a fresh folder inside `root`, which is left

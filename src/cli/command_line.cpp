@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "text/integer_text.h"
+#include "text/ui_language.h"
 
 namespace kesto::cli {
 namespace {
@@ -215,44 +216,48 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-std::string UsageHint() { return "Try 'kestomon --help' for more information."; }
+std::string UsageHint() {
+  return UiText("kesto::cli::CommandLine", "Try 'kestomon --help' for more information.").toStdString();
+}
 
 std::string HelpText() {
-  return "Usage: kestomon [OPTION]\n"
-         "A skinnable desktop gadget showing CPU, memory, swap, network and mail.\n"
-         "Without options the gadget starts (one per user); when it runs already,\n"
-         "it is shown.\n"
-         "\n"
-         "  -h, --help                 show this help and exit\n"
-         "      --platform x11|wayland the gadget's window as an X11 window (on\n"
-         "                             XWayland in a Wayland session) or as a layer\n"
-         "                             surface of the Wayland desktop; by default the\n"
-         "                             layer surface where the compositor offers one\n"
-         "  -V, --version              show the version and exit\n"
-         "      --sntp HOST[:PORT]     ask an SNTP server for the time and print the\n"
-         "                             clock error (the clock is never set)\n"
-         "      --check-mail           check the mailbox of the settings file once\n"
-         "      --check-skin FILE.xml  check a skin and print every problem as\n"
-         "                             FILE:LINE: message (exit 1 when there are any)\n"
-         "      --render-skin FILE.xml -o OUT.png [--values LIST] [--steps N]\n"
-         "                             draw a skin's window into a PNG file; LIST sets\n"
-         "                             values such as cpu=42,mem_free=1234.5 (others\n"
-         "                             are 0), N refreshes are drawn (default 1)\n"
-         "\n"
-         "Commands to the running gadget (for key bindings of the desktop):\n"
-         "      --toggle               hide the window, or show it when hidden\n"
-         "      --show, --hide         show or hide the window\n"
-         "      --optimise             free memory as the optimise hot key does\n"
-         "      --tcp-list             open the list of TCP connections\n"
-         "      --set-time             set the clock from the SNTP server\n"
-         "      --settings             open the settings\n"
-         "      --quit                 end the gadget (its settings are saved)\n"
-         "\n"
-         "Value names: sys, user, gdi, cpu, swap (percent), mem_free, mem_usage,\n"
-         "mem_total (MB), net_in, net_out (KiB/s), mail (messages).\n"
-         "\n"
-         "Exit status: 0 on success, 1 when a check fails or no gadget is running,\n"
-         "2 for a wrong command line.\n";
+  return UiText("kesto::cli::CommandLine",
+                "Usage: kestomon [OPTION]\n"
+                "A skinnable desktop gadget showing CPU, memory, swap, network and mail.\n"
+                "Without options the gadget starts (one per user); when it runs already,\n"
+                "it is shown.\n"
+                "\n"
+                "  -h, --help                 show this help and exit\n"
+                "      --platform x11|wayland the gadget's window as an X11 window (on\n"
+                "                             XWayland in a Wayland session) or as a layer\n"
+                "                             surface of the Wayland desktop; by default the\n"
+                "                             layer surface where the compositor offers one\n"
+                "  -V, --version              show the version and exit\n"
+                "      --sntp HOST[:PORT]     ask an SNTP server for the time and print the\n"
+                "                             clock error (the clock is never set)\n"
+                "      --check-mail           check the mailbox of the settings file once\n"
+                "      --check-skin FILE.xml  check a skin and print every problem as\n"
+                "                             FILE:LINE: message (exit 1 when there are any)\n"
+                "      --render-skin FILE.xml -o OUT.png [--values LIST] [--steps N]\n"
+                "                             draw a skin's window into a PNG file; LIST sets\n"
+                "                             values such as cpu=42,mem_free=1234.5 (others\n"
+                "                             are 0), N refreshes are drawn (default 1)\n"
+                "\n"
+                "Commands to the running gadget (for key bindings of the desktop):\n"
+                "      --toggle               hide the window, or show it when hidden\n"
+                "      --show, --hide         show or hide the window\n"
+                "      --optimise             free memory as the optimise hot key does\n"
+                "      --tcp-list             open the list of TCP connections\n"
+                "      --set-time             set the clock from the SNTP server\n"
+                "      --settings             open the settings\n"
+                "      --quit                 end the gadget (its settings are saved)\n"
+                "\n"
+                "Value names: sys, user, gdi, cpu, swap (percent), mem_free, mem_usage,\n"
+                "mem_total (MB), net_in, net_out (KiB/s), mail (messages).\n"
+                "\n"
+                "Exit status: 0 on success, 1 when a check fails or no gadget is running,\n"
+                "2 for a wrong command line.\n")
+      .toStdString();
 }
 
 }  // namespace kesto::cli

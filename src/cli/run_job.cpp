@@ -20,6 +20,7 @@
 #include "settings/program_paths.h"
 #include "settings/settings_file.h"
 #include "skinning/skin_loader.h"
+#include "text/ui_language.h"
 
 namespace kesto::cli {
 namespace {
@@ -74,7 +75,11 @@ int RenderSkinFile(const CommandLine& line, const std::string& skinFile, const T
     return kExitFailed;
   }
   if (!result.picture.save(QString::fromStdString(line.outPath), "PNG")) {
-    err << "kestomon: " << line.outPath << " に書き込めません\n";
+    err << "kestomon: "
+        << QCoreApplication::translate("kesto::ProfileFile", "%1 cannot be written")
+               .arg(QString::fromStdString(line.outPath))
+               .toStdString()
+        << "\n";
     return kExitFailed;
   }
   if (!result.meterProblem.empty()) {
@@ -116,11 +121,15 @@ int RunJob(const CommandLine& line, int& argc, char** argv, std::ostream& out, s
       // console, a build script or a package check alike.
       const std::optional<std::string> skinFile = ReadableSkinFile(line.skinPath);
       if (!skinFile) {
-        // "File ... cannot be opened": as a problem of the check, or why no picture was written.
+        // As a problem of the check, or why no picture was written.
+        // Said before the application object exists.
+        const std::string cannotOpen = UiText("kesto::SkinFile", "The file %1 cannot be opened")
+                                           .arg(QString::fromStdString(line.skinPath))
+                                           .toStdString();
         if (line.mode == Mode::CheckSkin)
-          out << line.skinPath << ": ファイル " << line.skinPath << " は開けません\n";
+          out << line.skinPath << ": " << cannotOpen << "\n";
         else
-          err << "kestomon: ファイル " << line.skinPath << " は開けません\n";
+          err << "kestomon: " << cannotOpen << "\n";
         return kExitFailed;
       }
       qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 #include "cli/skin_check.h"
 
+#include <QCoreApplication>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -59,7 +60,9 @@ class SkinChecker {
   std::vector<SkinProblem> Run() {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path_, error)) {
-      Report(0, "ファイル " + path_ + " は開けません");
+      Report(0, QCoreApplication::translate("kesto::SkinFile", "The file %1 cannot be opened")
+                    .arg(QString::fromStdString(path_))
+                    .toStdString());
       return problems_;
     }
     QByteArray text;

@@ -10,7 +10,7 @@ namespace kesto {
 
 struct AppState {
   std::int32_t TrayInfo = 0;       // tray choice 0..10
-  std::int32_t DefragValue = 0;    // MB freed by the "設定値" optimisation
+  std::int32_t DefragValue = 0;    // MB freed by the "Setting" optimisation
   TColor NumColor = 0;             // pen colour of the tray number
   std::string SNTPServer;          // host given to the SNTP client
   bool AutoSetTime = false;        // set the clock without asking

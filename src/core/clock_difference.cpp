@@ -1,5 +1,7 @@
 #include "core/clock_difference.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <cstdio>
 
@@ -7,10 +9,14 @@ namespace kesto {
 
 std::string ClockDifferenceText(double clockError) {
   const double ms = std::round(clockError * 1000.0);
-  if (ms == 0.0 || !std::isfinite(ms)) return "時刻のずれ: なし";
+  if (ms == 0.0 || !std::isfinite(ms))
+    return QCoreApplication::translate("kesto::ClockDifference", "Clock difference: none").toStdString();
   char seconds[64];
   std::snprintf(seconds, sizeof seconds, "%.3f", std::fabs(ms) / 1000.0);
-  return std::string("時刻のずれ: ローカル時間が ") + seconds + (ms > 0 ? " 秒遅れています" : " 秒進んでいます");
+  const QString text =
+      ms > 0 ? QCoreApplication::translate("kesto::ClockDifference", "Clock difference: the local time is %1 s behind")
+             : QCoreApplication::translate("kesto::ClockDifference", "Clock difference: the local time is %1 s ahead");
+  return text.arg(QString::fromLatin1(seconds)).toStdString();
 }
 
 }  // namespace kesto

@@ -1,9 +1,9 @@
 // The handlers of the pop-up menu's entries, the skin buttons' command words
 // and the global hot keys. Buttons and hot keys click menu entries, so a
 // disabled entry blocks them too.
-#include <QCoreApplication>
-
 #include "core/main_form.h"
+
+#include <QCoreApplication>
 
 #include "core/drop_timer.h"
 #include "text/text_util.h"
@@ -96,7 +96,7 @@ void TMainForm::UpdateDefragCaptions() {
     const std::string caption = std::to_string(i * 10) + "%(" + std::to_string(total * i * 10 / 100) + "MB)";
     menu_.defragPercent[static_cast<std::size_t>(i - 1)]->setText(QString::fromStdString(caption));
   }
-  menu_.NSetValue->setText(QString::fromStdString("設定値(" + std::to_string(State.DefragValue) + "MB)"));
+  menu_.NSetValue->setText(QCoreApplication::translate("kesto::TrayMenu", "Setting (%1 MB)").arg(State.DefragValue));
 }
 
 void TMainForm::RunButtonAction(const std::string& action) {

@@ -15,8 +15,10 @@
 #include "cli/gadget_command.h"
 #include "cli/run_job.h"
 #include "core/main_form.h"
+#include "core/ui_language_start.h"
 #include "desktop/desktop_log.h"
 #include "desktop/window_system.h"
+#include "gfx/glyph_coverage.h"
 #include "settings/program_paths.h"
 #include "settings/settings_file.h"
 #include "system/linux/resident_memory.h"
@@ -61,6 +63,8 @@ kesto::WindowSystemRequest WindowSystemRequestOf(const kesto::cli::CommandLine& 
 
 int main(int argc, char* argv[]) {
   kesto::CatchQuitSignals();
+  // Before any text is made: the console jobs' words follow the choice too.
+  kesto::InstallStartLanguage(kesto::SettingsPathFor(kesto::ProgramPath()), std::cerr);
 
   kesto::cli::CommandLine commandLine =
       kesto::cli::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
@@ -97,6 +101,8 @@ int main(int argc, char* argv[]) {
   argv = qtArguments.data();
   QApplication app(argc, argv);
   kesto::ForgetPlatformSettings(platformSettings);
+  kesto::KeepLanguageTheFontsDraw(std::cerr,
+                                  [](const QString& text) { return kesto::FontsCanDraw(text, QApplication::font()); });
   QThreadPool::globalInstance()->setExpiryTimeout(static_cast<int>(kPoolThreadIdle.count()));
   // Qt takes its own options (-display, -platform, ...); anything left is a mistake.
   if (argc > 1) {

@@ -1,5 +1,6 @@
 // The main window's side of the two network clients: the time command's
 // question and answer boxes, and the mail count.
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -26,6 +27,13 @@ std::string FormatDateTime(double dateTime) {
 
 constexpr double kSecondsPerDay = 86400.0;
 
+// One of the time command's texts in the interface's language.
+QString Text(const char* source) { return QCoreApplication::translate("kesto::TimeAndMail", source); }
+
+std::string CannotSetTime() {
+  return Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "Cannot set the clock")).toStdString();
+}
+
 // The instant the clock should show: UTC now corrected by the clock error,
 // never a local time, which the summer-time change can make ambiguous.
 double ClockTarget(WallClock& clock, double clockError) {
@@ -41,8 +49,10 @@ void TMainForm::StartTimeQuery(const std::string& server) {
   if (!split) {
     SntpCliDisconnected();
     if (env_.messageBoxes != nullptr)
-      env_.messageBoxes->Show("NTPサーバーのアドレスが正しくありません: " + server, "Error", MsgButtons::Ok,
-                              MsgIcon::Warning);
+      env_.messageBoxes->Show(Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "The NTP server's address is not valid: %1"))
+                                  .arg(QString::fromStdString(server))
+                                  .toStdString(),
+                              "Error", MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   sntpCli_->SetHost(split->host);
@@ -62,31 +72,44 @@ void TMainForm::SntpCliGetNtp(double clockError) {
     // Corrected silently; a refusal is still worth a word.
     const ClockSetResult result = env_.systemClock->SetUtcTime(ClockTarget(*env_.wallClock, clockError), clockError);
     if (!result.ok && env_.messageBoxes != nullptr)
-      env_.messageBoxes->Show("時刻を修正できません\r\n" + result.error, "Error", MsgButtons::Ok, MsgIcon::Warning);
+      env_.messageBoxes->Show(CannotSetTime() + "\r\n" + result.error, "Error", MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   if (env_.messageBoxes == nullptr) return;
   const double now = env_.wallClock->LocalNow();
-  const std::string times = "サーバー時間: " + FormatDateTime(now + clockError / kSecondsPerDay) + "\r\n" +
-                            "ローカル時間: " + FormatDateTime(now) + "\r\n" + ClockDifferenceText(clockError);
+  const std::string times = Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "Server time: %1"))
+                                .arg(QString::fromStdString(FormatDateTime(now + clockError / kSecondsPerDay)))
+                                .toStdString() +
+                            "\r\n" +
+                            Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "Local time: %1"))
+                                .arg(QString::fromStdString(FormatDateTime(now)))
+                                .toStdString() +
+                            "\r\n" + ClockDifferenceText(clockError);
+  const std::string caption = Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "Set the Clock")).toStdString();
   if (systemKeepsTime) {
-    env_.messageBoxes->Show("時刻はシステムが自動で合わせています\r\n\r\n" + times, "時刻修正", MsgButtons::Ok,
-                            MsgIcon::Information);
+    env_.messageBoxes->Show(
+        Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "The system sets the clock itself")).toStdString() + "\r\n\r\n" +
+            times,
+        caption, MsgButtons::Ok, MsgIcon::Information);
     return;
   }
-  const std::string question = times + "\r\n\r\n" + "修正しますか？";
-  if (env_.messageBoxes->Show(question, "時刻修正", MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok) return;
+  const std::string question =
+      times + "\r\n\r\n" + Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "Set the clock?")).toStdString();
+  if (env_.messageBoxes->Show(question, caption, MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok) return;
   // The moment of the answer counts, not the moment the box opened.
   const ClockSetResult result = env_.systemClock->SetUtcTime(ClockTarget(*env_.wallClock, clockError), clockError);
   if (result.ok)
-    env_.messageBoxes->Show("正常に修正しました", "確認", MsgButtons::Ok, MsgIcon::Information);
+    env_.messageBoxes->Show(Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "The clock was set")).toStdString(),
+                            Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "Done")).toStdString(), MsgButtons::Ok,
+                            MsgIcon::Information);
   else
-    env_.messageBoxes->Show("時刻を修正できません\r\n" + result.error, "Error", MsgButtons::Ok, MsgIcon::Warning);
+    env_.messageBoxes->Show(CannotSetTime() + "\r\n" + result.error, "Error", MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void TMainForm::SntpCliError() {
   if (env_.messageBoxes != nullptr)
-    env_.messageBoxes->Show("サーバーに接続できません", "Error", MsgButtons::Ok, MsgIcon::Warning);
+    env_.messageBoxes->Show(Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "Cannot connect to the server")).toStdString(),
+                            "Error", MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void TMainForm::MailChkGetMail(std::int32_t count) { State.MailCount = count; }

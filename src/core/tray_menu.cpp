@@ -1,17 +1,20 @@
 #include "core/tray_menu.h"
 
+#include <QCoreApplication>
+
 namespace kesto {
 namespace {
 
+// The captions are translated here; a percentage has no translation and stays.
 QAction* Entry(QMenu* menu, const char* name, const char* caption, int tag = 0) {
-  QAction* action = menu->addAction(QString::fromUtf8(caption));
+  QAction* action = menu->addAction(QCoreApplication::translate("kesto::TrayMenu", caption));
   action->setObjectName(QString::fromUtf8(name));
   action->setData(tag);
   return action;
 }
 
 QMenu* Submenu(QMenu* menu, const char* name, const char* caption) {
-  QMenu* sub = menu->addMenu(QString::fromUtf8(caption));
+  QMenu* sub = menu->addMenu(QCoreApplication::translate("kesto::TrayMenu", caption));
   sub->setObjectName(QString::fromUtf8(name));
   sub->menuAction()->setObjectName(QString::fromUtf8(name));
   return sub;
@@ -29,12 +32,12 @@ void Click(QAction* action) {
 // cppcheck-suppress [noCopyConstructor, noOperatorEq]
 TrayMenu::TrayMenu(QWidget* owner) : menu(new QMenu(owner)) {
   menu->setObjectName("TrayMenu");
-  NAbout = Entry(menu, "NAbout", "バージョン情報");
+  NAbout = Entry(menu, "NAbout", QT_TRANSLATE_NOOP("kesto::TrayMenu", "About"));
   menu->addSeparator()->setObjectName("N2");
-  NTime = Entry(menu, "NTime", "時刻合わせ");
-  NTCP = Entry(menu, "NTCP", "TCP/IP接続の表示");
+  NTime = Entry(menu, "NTime", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Set the Clock"));
+  NTCP = Entry(menu, "NTCP", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Show TCP/IP Connections"));
 
-  NTransParent = Submenu(menu, "NTransParent", "ウインドウの透明度");
+  NTransParent = Submenu(menu, "NTransParent", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Window Transparency"));
   static constexpr const char* kTransNames[10] = {"N01",  "N101", "N201", "N301", "N401",
                                                   "N501", "N601", "N701", "N801", "N901"};
   for (int p = 0; p < 10; ++p) {
@@ -43,17 +46,24 @@ TrayMenu::TrayMenu(QWidget* owner) : menu(new QMenu(owner)) {
     transparency[p]->setCheckable(true);
   }
 
-  NTray = Submenu(menu, "NTray", "トレイ表示切り替え");
+  NTray = Submenu(menu, "NTray", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Tray Number"));
   struct TrayEntry {
     const char* name;
     const char* caption;
     int tag;
   };
   static constexpr TrayEntry kTray[11] = {
-      {"N3", "なし", 0},           {"NSys", "システムリソース", 1}, {"NUser", "User リソース", 2},
-      {"NGDI", "GDI リソース", 3}, {"CPU1", "CPU使用率", 4},        {"N5", "空きメモリ量", 5},
-      {"N4", "使用メモリ量", 9},   {"N6", "スワップ率", 6},         {"N7", "受信速度", 7},
-      {"N8", "送信速度", 8},       {"N9", "メール数", 10},
+      {"N3", QT_TRANSLATE_NOOP("kesto::TrayMenu", "None"), 0},
+      {"NSys", QT_TRANSLATE_NOOP("kesto::TrayMenu", "System Resources"), 1},
+      {"NUser", QT_TRANSLATE_NOOP("kesto::TrayMenu", "User Resources"), 2},
+      {"NGDI", QT_TRANSLATE_NOOP("kesto::TrayMenu", "GDI Resources"), 3},
+      {"CPU1", QT_TRANSLATE_NOOP("kesto::TrayMenu", "CPU Usage"), 4},
+      {"N5", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Free Memory"), 5},
+      {"N4", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Used Memory"), 9},
+      {"N6", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Swap Usage"), 6},
+      {"N7", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Receive Speed"), 7},
+      {"N8", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Send Speed"), 8},
+      {"N9", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Mail Count"), 10},
   };
   for (int p = 0; p < 11; ++p) {
     tray[p] = Entry(NTray, kTray[p].name, kTray[p].caption, kTray[p].tag);
@@ -63,28 +73,28 @@ TrayMenu::TrayMenu(QWidget* owner) : menu(new QMenu(owner)) {
   NUser = tray[2];
   NGDI = tray[3];
 
-  NDefrag = Submenu(menu, "NDefrag", "メモリの最適化");
+  NDefrag = Submenu(menu, "NDefrag", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Optimise Memory"));
   for (int i = 1; i <= 10; ++i) {
     const std::string name = "NDefrag" + std::to_string(i * 10);
     const std::string caption = std::to_string(i * 10) + "%";
     defragPercent[i - 1] = Entry(NDefrag, name.c_str(), caption.c_str(), i * 10);
   }
-  NSetValue = Entry(NDefrag, "NSetValue", "設定値", 0);
+  NSetValue = Entry(NDefrag, "NSetValue", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Setting"), 0);
 
-  NSkin = Submenu(menu, "NSkin", "スキン");
+  NSkin = Submenu(menu, "NSkin", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Skin"));
   // A hidden first entry keeps the item a submenu, so opening it rebuilds the list.
   QAction* placeholder = NSkin->addAction(QString());
   placeholder->setVisible(false);
-  NSet = Entry(menu, "NSet", "設定");
-  NSnap = Entry(menu, "NSnap", "画面端に張り付く");
+  NSet = Entry(menu, "NSet", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Settings"));
+  NSnap = Entry(menu, "NSnap", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Snap to Screen Edges"));
   NSnap->setCheckable(true);
   NSnap->setChecked(false);
-  NTop = Entry(menu, "NTop", "常にトップにする");
+  NTop = Entry(menu, "NTop", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Always on Top"));
   NTop->setCheckable(true);
   NTop->setChecked(true);
-  NShow = Entry(menu, "NShow", "表示/非表示");
+  NShow = Entry(menu, "NShow", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Show/Hide"));
   menu->addSeparator()->setObjectName("N1");
-  NExit = Entry(menu, "NExit", "終了");
+  NExit = Entry(menu, "NExit", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Exit"));
 }
 
 }  // namespace kesto

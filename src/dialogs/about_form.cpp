@@ -1,6 +1,7 @@
 #include "dialogs/about_form.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QScreen>
 #include <QStyle>
@@ -13,6 +14,8 @@
 
 namespace kesto {
 namespace {
+
+QString Text(const char* source) { return QCoreApplication::translate("kesto::TAboutForm", source); }
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
@@ -54,7 +57,7 @@ bool IsOpenableSkinLink(const std::string& address) {
 }
 
 TAboutForm::TAboutForm(const AboutSkinInfo& skin, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8("バージョン情報"));
+  setWindowTitle(Text(QT_TRANSLATE_NOOP("kesto::TAboutForm", "About")));
   setFont(DialogFont());
   setFixedSize(340, 284);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -79,12 +82,14 @@ TAboutForm::TAboutForm(const AboutSkinInfo& skin, QWidget* parent) : QDialog(par
   LightLabel2 = AddLink(this, TJumpType::jtMail, 70, 82, 254);
   LightLabel2->setText(kMailAddress);
   LightLabel2->JumpTo = kMailAddress;
-  Label3 = AddLabel(this, QString::fromUtf8("Kestomon プロジェクト"), 16, 104);
+  Label3 = AddLabel(this, Text(QT_TRANSLATE_NOOP("kesto::TAboutForm", "The Kestomon project")), 16, 104);
 
-  auto* group = new QGroupBox(QString::fromUtf8("スキン情報"), this);
+  auto* group = new QGroupBox(Text(QT_TRANSLATE_NOOP("kesto::TAboutForm", "Skin")), this);
   group->setGeometry(8, 126, 324, 116);
-  const char* const captions[] = {"タイトル", "バージョン", "作成者", "HP", "E-Mail"};
-  for (int i = 0; i < 5; ++i) AddLabel(group, QString::fromUtf8(captions[i]), 10, 20 + 18 * i);
+  const char* const captions[] = {QT_TRANSLATE_NOOP("kesto::TAboutForm", "Title"),
+                                  QT_TRANSLATE_NOOP("kesto::TAboutForm", "Version"),
+                                  QT_TRANSLATE_NOOP("kesto::TAboutForm", "Author"), "HP", "E-Mail"};
+  for (int i = 0; i < 5; ++i) AddLabel(group, Text(captions[i]), 10, 20 + 18 * i);
   QLabel** const plain[] = {&LTitle, &LVer, &LAuthor};
   for (int i = 0; i < 3; ++i) {
     *plain[i] = new QLabel(group);

@@ -21,7 +21,7 @@ class TAutostart {
   // whose Exec is no path, does not start this one.
   bool Enabled(const std::string& programPath) const;
   // Writes the entry (creating its folder) so that the session starts
-  // `programPath`. Throws EWriteError ("<file> に書き込めません").
+  // `programPath`. Throws EWriteError ("<file> cannot be written").
   void Enable(const std::string& programPath) const;
   // Removes the entry; an absent entry is no error. Throws EWriteError.
   void Disable() const;

@@ -1,5 +1,6 @@
 #include "dialogs/command_consent_form.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextOption>
@@ -23,8 +24,10 @@ QPlainTextEdit* AddPlainText(QWidget* parent, const std::string& text, int x, in
   return edit;
 }
 
+QString Text(const char* source) { return QCoreApplication::translate("kesto::TCommandConsentForm", source); }
+
 QLabel* AddLabel(QWidget* parent, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  auto* label = new QLabel(Text(text), parent);
   label->setTextFormat(Qt::PlainText);
   label->move(x, y);
   label->adjustSize();
@@ -32,7 +35,7 @@ QLabel* AddLabel(QWidget* parent, const char* text, int x, int y) {
 }
 
 QPushButton* AddButton(QWidget* parent, const char* caption, int x, int y, int width) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  auto* button = new QPushButton(Text(caption), parent);
   button->setGeometry(x, y, width, 25);
   return button;
 }
@@ -41,21 +44,21 @@ QPushButton* AddButton(QWidget* parent, const char* caption, int x, int y, int w
 
 TCommandConsentForm::TCommandConsentForm(const std::string& commandLine, const std::string& skinPath, QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8("スキンのコマンド"));  // "the skin's command"
+  setWindowTitle(Text(QT_TRANSLATE_NOOP("kesto::TCommandConsentForm", "The Skin's Command")));
   setFont(DialogFont());
   setFixedSize(420, 262);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  // "The skin wants to start a program"
-  Label1 = AddLabel(this, "スキンがプログラムを起動しようとしています", 12, 12);
-  AddLabel(this, "コマンドライン:", 12, 38);  // "command line:"
+  Label1 = AddLabel(this, QT_TRANSLATE_NOOP("kesto::TCommandConsentForm", "The skin wants to start a program"), 12, 12);
+  AddLabel(this, QT_TRANSLATE_NOOP("kesto::TCommandConsentForm", "Command line:"), 12, 38);
   CommandLine = AddPlainText(this, commandLine, 12, 54, 396, 96);
-  AddLabel(this, "スキンのファイル:", 12, 158);  // "the skin's file:"
+  AddLabel(this, QT_TRANSLATE_NOOP("kesto::TCommandConsentForm", "The skin's file:"), 12, 158);
   SkinFile = AddPlainText(this, skinPath, 12, 174, 396, 48);
 
-  ButtonOnce = AddButton(this, "一度だけ実行", 75, 229, 96);                // "run once"
-  ButtonAlways = AddButton(this, "このスキンでは常に実行", 177, 229, 150);  // "always for this skin"
-  ButtonCancel = AddButton(this, "キャンセル", 333, 229, 75);               // "cancel"
+  ButtonOnce = AddButton(this, QT_TRANSLATE_NOOP("kesto::TCommandConsentForm", "Run Once"), 75, 229, 96);
+  ButtonAlways =
+      AddButton(this, QT_TRANSLATE_NOOP("kesto::TCommandConsentForm", "Always Run for This Skin"), 177, 229, 150);
+  ButtonCancel = AddButton(this, QT_TRANSLATE_NOOP("kesto::TCommandConsentForm", "Cancel"), 333, 229, 75);
   // Starting nothing is what a stray Enter does too.
   ButtonCancel->setDefault(true);
   ButtonCancel->setFocus();

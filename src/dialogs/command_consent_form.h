@@ -28,9 +28,9 @@ class TCommandConsentForm : public QDialog {
   QLabel* Label1 = nullptr;  // what the skin wants
   QPlainTextEdit* CommandLine = nullptr;
   QPlainTextEdit* SkinFile = nullptr;
-  QPushButton* ButtonOnce = nullptr;    // "一度だけ実行"
-  QPushButton* ButtonAlways = nullptr;  // "このスキンでは常に実行"
-  QPushButton* ButtonCancel = nullptr;  // "キャンセル"
+  QPushButton* ButtonOnce = nullptr;    // "Run Once"
+  QPushButton* ButtonAlways = nullptr;  // "Always Run for This Skin"
+  QPushButton* ButtonCancel = nullptr;  // "Cancel"
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,38 +1,36 @@
 #include "dialogs/hot_key_service_text.h"
 
+#include <QCoreApplication>
+
 namespace kesto {
 
 HotKeyServiceText DescribeHotKeyService(SetFormHost::HotKeyService service) {
   switch (service) {
     case SetFormHost::HotKeyService::X11Grabs:
       return {
-          // "Works through X11 key grabs."
-          QString::fromUtf8("X11 のキー登録で動作しています。"),
-          // "The keys above are taken on the X server as they are."
-          QString::fromUtf8("上のキーを X サーバーにそのまま登録します。"),
+          QCoreApplication::translate("kesto::HotKeyServiceText", "Works through X11 key grabs."),
+          QCoreApplication::translate("kesto::HotKeyServiceText",
+                                      "The keys above are grabbed on the X server as they are."),
       };
     case SetFormHost::HotKeyService::DesktopPortal:
       return {
-          // "Works through the desktop's shortcut service. The desktop may
-          // give other keys; change them in its settings."
-          QString::fromUtf8(
-              "デスクトップのショートカット機能で動作。別のキーになることがあり、変更はデスクトップの設定で。"),
-          // "The keys above are a wish; the desktop decides. On KDE: System
-          // Settings → Shortcuts → Kestomon."
-          QString::fromUtf8(
-              "上のキーは希望です。決めるのはデスクトップです。\nKDE: システム設定 → ショートカット → Kestomon"),
+          QCoreApplication::translate("kesto::HotKeyServiceText",
+                                      "Works through the desktop's shortcuts. The desktop may give other keys; "
+                                      "change them in its settings."),
+          QCoreApplication::translate("kesto::HotKeyServiceText",
+                                      "The keys above are a wish: the desktop decides.\nKDE: System Settings → "
+                                      "Shortcuts → Kestomon"),
       };
     case SetFormHost::HotKeyService::None: break;
   }
   return {
-      // "Not available on this desktop. Register kestomon --toggle etc. in
-      // the desktop's key settings."
-      QString::fromUtf8(
-          "このデスクトップでは使えません。デスクトップのキー設定に kestomon --toggle などを登録してください。"),
-      // The four commands, one for each box above: show/hide, optimise
-      // memory, TCP list, set the clock.
-      QString::fromUtf8("表示/非表示: kestomon --toggle\nメモリ最適化: kestomon --optimise\n"
-                        "TCP/IP接続の表示: kestomon --tcp-list\n時計合わせ: kestomon --set-time"),
+      QCoreApplication::translate("kesto::HotKeyServiceText",
+                                  "Not available on this desktop. Bind kestomon --toggle and the others in the "
+                                  "desktop's keyboard settings."),
+      // The four commands, one for each box above.
+      QCoreApplication::translate("kesto::HotKeyServiceText",
+                                  "Show/Hide: kestomon --toggle\nOptimise memory: kestomon --optimise\n"
+                                  "TCP/IP connections: kestomon --tcp-list\nSet the clock: kestomon --set-time"),
   };
 }
 

@@ -1,39 +1,45 @@
 #include "dialogs/mail_password_text.h"
 
+#include <QCoreApplication>
+
 namespace kesto {
 namespace {
 
-// "The password is kept in the desktop's keyring, not in the settings file."
-constexpr const char* kInKeyring = "パスワードはデスクトップのキーリングに保存し、設定ファイルには書きません。";
-// "The password is kept in the settings file, scrambled. That is not encryption."
-constexpr const char* kInFile = "パスワードは設定ファイルにスクランブルして保存します。暗号化ではありません。";
+QString Text(const char* source) { return QCoreApplication::translate("kesto::MailPasswordText", source); }
+
+QString InKeyring() {
+  return Text(QT_TRANSLATE_NOOP("kesto::MailPasswordText",
+                                "The password is kept in the desktop's keyring, not in the settings file."));
+}
+
+QString InFile() {
+  return Text(QT_TRANSLATE_NOOP("kesto::MailPasswordText",
+                                "The password is kept scrambled in the settings file. That is not encryption."));
+}
 
 }  // namespace
 
 MailPasswordText DescribeMailPasswordPlace(PasswordPlace place, KeyringBackend backend, const std::string& problem) {
   switch (place) {
     case PasswordPlace::Asking:
-      // "Where kept: asking the keyring..."
-      return {QString::fromUtf8("保存先: キーリングに問い合わせ中…"),
-              // "Waiting for the keyring's answer. A locked keyring asks for its password."
-              QString::fromUtf8("キーリングの応答を待っています。ロックされたキーリングはパスワードを求めます。")};
+      return {Text(QT_TRANSLATE_NOOP("kesto::MailPasswordText", "Kept in: asking the keyring…")),
+              Text(QT_TRANSLATE_NOOP("kesto::MailPasswordText",
+                                     "Waiting for the keyring's answer. A locked keyring asks for its password."))};
     case PasswordPlace::Keyring:
-      // "Where kept: keyring (KWallet)" or "(Secret Service)"
-      return {QString::fromUtf8(backend == KeyringBackend::KWallet ? "保存先: キーリング (KWallet)"
-                                                                   : "保存先: キーリング (Secret Service)"),
-              QString::fromUtf8(kInKeyring)};
+      return {backend == KeyringBackend::KWallet
+                  ? Text(QT_TRANSLATE_NOOP("kesto::MailPasswordText", "Kept in: the keyring (KWallet)"))
+                  : Text(QT_TRANSLATE_NOOP("kesto::MailPasswordText", "Kept in: the keyring (Secret Service)")),
+              InKeyring()};
     case PasswordPlace::SettingsFile:
-      // "Where kept: settings file (no keyring)"
-      return {QString::fromUtf8("保存先: 設定ファイル (キーリングなし)"),
-              // "No keyring service was found on the desktop."
-              QString::fromUtf8("デスクトップにキーリングのサービスがありません。\n") + QString::fromUtf8(kInFile)};
+      return {
+          Text(QT_TRANSLATE_NOOP("kesto::MailPasswordText", "Kept in: the settings file (no keyring)")),
+          Text(QT_TRANSLATE_NOOP("kesto::MailPasswordText", "The desktop has no keyring service.")) + "\n" + InFile()};
     case PasswordPlace::KeyringRefused: break;
   }
-  // "Where kept: settings file (the keyring refused)"
-  return {QString::fromUtf8("保存先: 設定ファイル (キーリング拒否)"),
-          // "The keyring could not keep the password: <its words>"
-          QString::fromUtf8("キーリングに保存できません: ") + QString::fromStdString(problem) + "\n" +
-              QString::fromUtf8(kInFile)};
+  return {Text(QT_TRANSLATE_NOOP("kesto::MailPasswordText", "Kept in: the settings file (the keyring refused)")),
+          Text(QT_TRANSLATE_NOOP("kesto::MailPasswordText", "The keyring cannot keep the password: %1"))
+                  .arg(QString::fromStdString(problem)) +
+              "\n" + InFile()};
 }
 
 }  // namespace kesto

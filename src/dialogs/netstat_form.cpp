@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCollator>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -20,12 +21,14 @@ QString WithoutSpaces(const std::string& text) {
   return QString::fromStdString(out);
 }
 
+QString Text(const char* source) { return QCoreApplication::translate("kesto::TNetstatForm", source); }
+
 }  // namespace
 
 TNetstatForm::TNetstatForm(NetstatSortFlags& sortFlags, TcpRecordReader reader, QWidget* parent)
     : QDialog(parent), sortFlags_(sortFlags), reader_(std::move(reader)) {
   if (!reader_) reader_ = [] { return ReadTcpConnections(); };
-  setWindowTitle(QString::fromUtf8("TCP/IP接続一覧"));
+  setWindowTitle(Text(QT_TRANSLATE_NOOP("kesto::TNetstatForm", "TCP/IP Connections")));
   setFont(DialogFont());
   setFixedSize(528, 302);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -33,7 +36,10 @@ TNetstatForm::TNetstatForm(NetstatSortFlags& sortFlags, TcpRecordReader reader, 
   lv = new QTreeWidget(this);
   lv->setGeometry(8, 8, 512, 252);
   lv->setColumnCount(4);
-  lv->setHeaderLabels({"Local Address", "Remote Address", "State", "Program"});
+  lv->setHeaderLabels({Text(QT_TRANSLATE_NOOP("kesto::TNetstatForm", "Local Address")),
+                       Text(QT_TRANSLATE_NOOP("kesto::TNetstatForm", "Remote Address")),
+                       Text(QT_TRANSLATE_NOOP("kesto::TNetstatForm", "State")),
+                       Text(QT_TRANSLATE_NOOP("kesto::TNetstatForm", "Program"))});
   lv->setColumnWidth(0, 150);
   lv->setColumnWidth(1, 150);
   lv->setColumnWidth(2, 90);
@@ -48,7 +54,7 @@ TNetstatForm::TNetstatForm(NetstatSortFlags& sortFlags, TcpRecordReader reader, 
   connect(lv->header(), &QHeaderView::sectionClicked, this, [this](int column) { lvColumnClick(column); });
 
   PopupMenu = new QMenu(this);
-  Copy = PopupMenu->addAction("&Copy");
+  Copy = PopupMenu->addAction(Text(QT_TRANSLATE_NOOP("kesto::TNetstatForm", "&Copy")));
   Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   Copy->setShortcutContext(Qt::WindowShortcut);
   addAction(Copy);  // Ctrl+C works without opening the menu
@@ -57,9 +63,9 @@ TNetstatForm::TNetstatForm(NetstatSortFlags& sortFlags, TcpRecordReader reader, 
   connect(lv, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->popup(lv->viewport()->mapToGlobal(at)); });
 
-  Button1 = new QPushButton(QString::fromUtf8("更新"), this);
+  Button1 = new QPushButton(Text(QT_TRANSLATE_NOOP("kesto::TNetstatForm", "Refresh")), this);
   Button1->setGeometry(364, 268, 75, 25);
-  Button2 = new QPushButton(QString::fromUtf8("閉じる"), this);
+  Button2 = new QPushButton(Text(QT_TRANSLATE_NOOP("kesto::TNetstatForm", "Close")), this);
   Button2->setGeometry(445, 268, 75, 25);
   Button2->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

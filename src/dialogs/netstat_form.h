@@ -36,8 +36,8 @@ class TNetstatForm : public QDialog {
   void Button2Click() { reject(); }
 
   QTreeWidget* lv = nullptr;
-  QPushButton* Button1 = nullptr;  // "更新"
-  QPushButton* Button2 = nullptr;  // "閉じる"
+  QPushButton* Button1 = nullptr;  // "Refresh"
+  QPushButton* Button2 = nullptr;  // "Close"
   QMenu* PopupMenu = nullptr;
   QAction* Copy = nullptr;
 

@@ -13,6 +13,7 @@
 #include "net/host_port.h"
 #include "settings/settings_file.h"
 #include "settings/settings_keys.h"
+#include "text/ui_language.h"
 
 namespace kesto {
 namespace {
@@ -120,6 +121,8 @@ void TSetForm::ReadSettings() {
   EdtAutoMem->SetPosition(read.Int(settings::AutoMem));
   EdtAutoTime->SetPosition(read.Int(settings::AutoTime));
   EdtAutoCPU->SetPosition(read.Int(settings::AutoCPU));
+  languageRead_ = static_cast<int>(ParseLanguageSetting(read.Text(settings::Language)));
+  CBLanguage->setCurrentIndex(languageRead_);
   EdtHost->setText(QText(read.Text(settings::MailHost)));
   EdtUser->setText(QText(read.Text(settings::MailUser)));
   ShowMailPassword();
@@ -129,7 +132,7 @@ void TSetForm::ReadSettings() {
   const std::string tls = read.Text(settings::MailTLS);
   const int tlsIndex = tls == "0" ? 0 : tls == "1" ? 1 : tls == "2" ? 2 : -1;
   if (tlsIndex < 0) {
-    if (CBMailTLS->count() < 4) CBMailTLS->addItem(QString::fromUtf8("自動"));
+    if (CBMailTLS->count() < 4) CBMailTLS->addItem(QCoreApplication::translate("kesto::TSetForm", "Automatic"));
     CBMailTLS->setCurrentIndex(3);
   } else {
     CBMailTLS->setCurrentIndex(tlsIndex);
@@ -163,7 +166,7 @@ void TSetForm::TreeViewChange() {
   if (item == nullptr) return;
   QWidget* const pages[] = {TabInterval, TabNetwork, TabTime, TabDefrag, TabDesign, TabHotKey, TabMail};
   for (QWidget* page : pages)
-    if (page->objectName() == item->text(0)) PageControl->setCurrentWidget(page);
+    if (page->objectName() == item->data(0, Qt::UserRole).toString()) PageControl->setCurrentWidget(page);
 }
 
 void TSetForm::TkbIntervalChange() { LInterval->setText(QString::number(TkbInterval->value()) + "ms"); }
@@ -176,7 +179,8 @@ void TSetForm::ApplySettings() {
   host_.SetSNTPServer(Std(EdtSNTP->text()));
   host_.SetNumColor(NumSCB->Color());
   const std::int32_t defrag = TrkDefrag->value();
-  host_.SetDefragValue(defrag, "設定値(" + std::to_string(defrag) + "MB)");
+  host_.SetDefragValue(defrag,
+                       QCoreApplication::translate("kesto::TrayMenu", "Setting (%1 MB)").arg(defrag).toStdString());
 
   hotKeysTaken_ = RegisterHotKeys();
 
@@ -212,8 +216,10 @@ std::string TSetForm::MailTLSSetting() const {
 
 void TSetForm::ShowMailTLSNote() {
   const int index = CBMailTLS->currentIndex();
-  const char* note = index == 0 ? "暗号化されていない接続です" : index == 3 ? "STLSがなければ暗号化されません" : "";
-  LMailTLS->setText(QString::fromUtf8(note));
+  LMailTLS->setText(index == 0 ? QCoreApplication::translate("kesto::TSetForm", "The connection is not encrypted")
+                    : index == 3
+                        ? QCoreApplication::translate("kesto::TSetForm", "Not encrypted unless the server offers STLS")
+                        : QString());
 }
 
 void TSetForm::WriteSettings() {
@@ -248,6 +254,8 @@ void TSetForm::WriteSettings() {
   file.Write(settings::MailPort, Std(EdtPort->text()));
   if (const std::string tls = MailTLSSetting(); !tls.empty()) file.Write(settings::MailTLS, tls);
   file.Write(settings::MailCheckTime, IntToText(EdtCheckTime->Position()));
+  if (CBLanguage->currentIndex() != languageRead_)
+    file.Write(settings::Language, Std(CBLanguage->currentData().toString()));
   file.Close();
   // Only now, with the file holding it: the keyring takes the password, and
   // the file lets go of it once the keyring has confirmed.
@@ -271,11 +279,13 @@ void TSetForm::WriteAutostart() {
 bool TSetForm::SntpServerValid() {
   if (SplitHostPort(Std(EdtSNTP->text()))) return true;
   host_.Messages().Show(
-      "NTPサーバーのアドレスは「ホスト名」「ホスト名:ポート」「[IPv6アドレス]:ポート」のどれかの形で入力してください"
-      "（ポートは 1 から 65535）",
+      QCoreApplication::translate("kesto::TSetForm",
+                                  "Enter the NTP server's address as HOST, HOST:PORT or [IPv6 address]:PORT (the "
+                                  "port from 1 to 65535)")
+          .toStdString(),
       kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
   for (QTreeWidgetItemIterator it(TreeView); *it != nullptr; ++it)
-    if ((*it)->text(0) == TabTime->objectName()) TreeView->setCurrentItem(*it);
+    if ((*it)->data(0, Qt::UserRole).toString() == TabTime->objectName()) TreeView->setCurrentItem(*it);
   EdtSNTP->setFocus();
   return false;
 }

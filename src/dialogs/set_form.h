@@ -62,6 +62,7 @@ class TSetForm : public QDialog {
   TEditUpDown* EdtAutoCPU = nullptr;
   TSelectColorButton* NumSCB = nullptr;
   QCheckBox* ChkAutoStart = nullptr;  // start with the desktop session
+  QComboBox* CBLanguage = nullptr;    // automatic, English, Japanese: the "Language" setting's values
   THotKeyEdit* HKWindow = nullptr;
   THotKeyEdit* HKDefrag = nullptr;
   THotKeyEdit* HKTCP = nullptr;
@@ -108,6 +109,8 @@ class TSetForm : public QDialog {
   SetFormHost& host_;
   // Where the session's autostart entry lives, read when the dialog is made.
   TAutostart autostart_;
+  // The "Language" setting as the file had it: written back only when changed.
+  int languageRead_ = 0;
   // The user typed into the password box: what it shows is theirs to save.
   bool passwordEdited_ = false;
   // The hot keys OK could not register because another program holds them.

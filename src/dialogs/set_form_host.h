@@ -49,7 +49,7 @@ class SetFormHost {
   virtual void SetRefreshInterval(std::int32_t milliseconds) = 0;  // 2: the probe's interval
   virtual void SetSNTPServer(const std::string& host) = 0;         // 3
   virtual void SetNumColor(TColor color) = 0;                      // 4
-  // 5: the amount, and the caption the "設定値" menu entry shows for it.
+  // 5: the amount, and the caption the "Setting" menu entry shows for it.
   virtual void SetDefragValue(std::int32_t megabytes, const std::string& setValueCaption) = 0;
   // 6: ids 1..4 are all removed first, then all added; true when it worked.
   virtual bool RemoveHotKey(int id) = 0;

@@ -1,6 +1,7 @@
 // The settings dialog's controls and how they are laid out. Layouts place
 // them, so that a page grows with its texts in any language; the sizes the
 // dialog had for its 12-pixel Japanese font are its smallest.
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,7 +31,8 @@ constexpr int kButtonHeight = 25;
 constexpr int kCheckTextIndent = 20;
 
 // The encryption choices in the order of MailTLS's values "0", "1", "2".
-constexpr const char* kMailTLSChoices[] = {"暗号化なし", "STARTTLS", "SSL/TLS"};
+constexpr const char* kMailTLSChoices[] = {QT_TRANSLATE_NOOP("kesto::TSetForm", "No encryption"), "STARTTLS",
+                                           "SSL/TLS"};
 
 // A wrapped text in the room its page gives it. Its height is not asked for
 // by width: the dialog, which is as large as its contents, would change its
@@ -40,14 +42,17 @@ class FixedHeightNote : public QLabel {
   bool hasHeightForWidth() const override { return false; }
 };
 
-QLabel* NewLabel(const char* text) { return new QLabel(QString::fromUtf8(text)); }
+QString Text(const char* source) { return QCoreApplication::translate("kesto::TSetForm", source); }
+
+QLabel* NewLabel(const char* text) { return new QLabel(Text(text)); }
 
 // A page: the group box captioned as its tree entry fills it. Its layout
-// holds the page's rows, from the top.
+// holds the page's rows, from the top. The page is named by the caption's
+// source text, the same in every language.
 QWidget* AddPage(QStackedWidget* pages, const char* caption, QVBoxLayout** rows) {
   auto* page = new QWidget;
   page->setObjectName(QString::fromUtf8(caption));
-  auto* group = new QGroupBox(QString::fromUtf8(caption), page);
+  auto* group = new QGroupBox(Text(caption), page);
   auto* fill = new QVBoxLayout(page);
   fill->setContentsMargins(0, 0, 0, 0);
   fill->addWidget(group);
@@ -60,7 +65,7 @@ QWidget* AddPage(QStackedWidget* pages, const char* caption, QVBoxLayout** rows)
 
 // A group box inside a page, with its own rows.
 QGroupBox* AddGroup(QVBoxLayout* rows, const char* caption, QLayout* content) {
-  auto* group = new QGroupBox(QString::fromUtf8(caption));
+  auto* group = new QGroupBox(Text(caption));
   group->setLayout(content);
   content->setContentsMargins(6, 4, 6, 4);
   rows->addWidget(group);
@@ -85,20 +90,25 @@ Edit* NewEdit(int minWidth) {
 }  // namespace
 
 void TSetForm::BuildControls() {
-  setWindowTitle(QString::fromUtf8("設定"));
+  setWindowTitle(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Settings")));
   setFont(DialogFont());
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  const char* const entries[] = {"更新間隔", "ネットワーク", "時刻合わせ", "メモリ最適化",
-                                 "デザイン", "ホットキー",   "メール"};
+  const char* const entries[] = {
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Refresh"), QT_TRANSLATE_NOOP("kesto::TSetForm", "Network"),
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Clock"),   QT_TRANSLATE_NOOP("kesto::TSetForm", "Memory"),
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Design"),  QT_TRANSLATE_NOOP("kesto::TSetForm", "Hot Keys"),
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Mail")};
   TreeView = new QTreeWidget;
   TreeView->setHeaderHidden(true);
   TreeView->setRootIsDecorated(false);
   TreeView->setItemsExpandable(false);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView->setIndentation(12);
-  auto* root = new QTreeWidgetItem(TreeView, QStringList{QString::fromUtf8("設定")});
-  for (const char* entry : entries) new QTreeWidgetItem(root, QStringList{QString::fromUtf8(entry)});
+  auto* root = new QTreeWidgetItem(TreeView, QStringList{Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Settings"))});
+  // Each entry knows its page by the page's name, whatever the language.
+  for (const char* entry : entries)
+    (new QTreeWidgetItem(root, QStringList{Text(entry)}))->setData(0, Qt::UserRole, QString::fromUtf8(entry));
 
   // The pages have no tabs: the tree alone chooses them.
   PageControl = new QStackedWidget;
@@ -126,13 +136,13 @@ void TSetForm::BuildControls() {
   CBDevice->setEditable(false);
   auto* devices = new QVBoxLayout;
   devices->addWidget(CBDevice);
-  AddGroup(rows, "監視するデバイス", devices);
+  AddGroup(rows, QT_TRANSLATE_NOOP("kesto::TSetForm", "Watched device"), devices);
   rows->addStretch();
 
   TabTime = AddPage(PageControl, entries[2], &rows);
   EdtSNTP = NewEdit<QLineEdit>(0);
-  ChkAutoSetTime = new QCheckBox(QString::fromUtf8("時計合わせウインドウを表示しない"));
-  rows->addWidget(NewLabel("NTPまたはSNTPサーバーのアドレス"));
+  ChkAutoSetTime = new QCheckBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Set the clock without asking")));
+  rows->addWidget(NewLabel(QT_TRANSLATE_NOOP("kesto::TSetForm", "Address of the NTP or SNTP server")));
   rows->addWidget(EdtSNTP);
   rows->addSpacing(8);
   rows->addWidget(ChkAutoSetTime);
@@ -148,31 +158,33 @@ void TSetForm::BuildControls() {
   auto* amount = new QHBoxLayout;
   amount->addWidget(TrkDefrag, 1);
   amount->addWidget(LDefrag);
-  AddGroup(rows, "最適化する量", amount);
+  AddGroup(rows, QT_TRANSLATE_NOOP("kesto::TSetForm", "Amount to free"), amount);
   // Each line reads as a sentence: check box, number, the rest of the
   // sentence; the last one's sentence goes on under its text.
-  ChkAutoMem = new QCheckBox(QString::fromUtf8("物理メモリが"));
+  ChkAutoMem = new QCheckBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Free RAM")));
   EdtAutoMem = NewUpDown(48, 0, 100);
   ChkAutoTime = new QCheckBox;
   EdtAutoTime = NewUpDown(48, 0, kMaxOptimiseMinutes);
-  ChkAutoCPU = new QCheckBox(QString::fromUtf8("CPU使用率が"));
+  ChkAutoCPU = new QCheckBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "CPU at")));
   EdtAutoCPU = NewUpDown(48, 0, 100);
   auto* automatic = new QGridLayout;
   automatic->setHorizontalSpacing(3);
   automatic->setVerticalSpacing(2);
   const std::pair<QCheckBox*, TEditUpDown*> sentences[] = {
       {ChkAutoMem, EdtAutoMem}, {ChkAutoTime, EdtAutoTime}, {ChkAutoCPU, EdtAutoCPU}};
-  const char* const sentenceEnds[] = {"M 以下のとき実行", "分おきに実行", "% 以上の時、"};
+  const char* const sentenceEnds[] = {QT_TRANSLATE_NOOP("kesto::TSetForm", "MB or less: run"),
+                                      QT_TRANSLATE_NOOP("kesto::TSetForm", "minutes apart: run"),
+                                      QT_TRANSLATE_NOOP("kesto::TSetForm", "% or more:")};
   for (int row = 0; row < 3; ++row) {
     automatic->addWidget(sentences[row].first, row, 0);
     automatic->addWidget(sentences[row].second, row, 1);
     automatic->addWidget(NewLabel(sentenceEnds[row]), row, 2);
   }
-  auto* notRun = NewLabel("自動実行しない");
+  auto* notRun = NewLabel(QT_TRANSLATE_NOOP("kesto::TSetForm", "do not run automatically"));
   notRun->setIndent(kCheckTextIndent);
   automatic->addWidget(notRun, 3, 0, 1, 3);
   automatic->setColumnStretch(2, 1);
-  AddGroup(rows, "自動実行", automatic);
+  AddGroup(rows, QT_TRANSLATE_NOOP("kesto::TSetForm", "Run automatically"), automatic);
   rows->addStretch();
 
   TabDesign = AddPage(PageControl, entries[4], &rows);
@@ -180,17 +192,36 @@ void TSetForm::BuildControls() {
   NumSCB->setFixedSize(NumSCB->size());
   auto* tray = new QHBoxLayout;
   tray->setSpacing(12);
-  tray->addWidget(NewLabel("数字の色"));
+  tray->addWidget(NewLabel(QT_TRANSLATE_NOOP("kesto::TSetForm", "Number colour")));
   tray->addWidget(NumSCB);
   tray->addStretch();
-  AddGroup(rows, "タスクトレイ", tray);
-  ChkAutoStart = new QCheckBox(QString::fromUtf8("ログイン時に起動する"));
+  AddGroup(rows, QT_TRANSLATE_NOOP("kesto::TSetForm", "Tray"), tray);
+  ChkAutoStart = new QCheckBox(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Start at login")));
   rows->addSpacing(4);
   rows->addWidget(ChkAutoStart);
+  // The language is a matter of the whole program, shown the way it looks:
+  // each language by its own name. It is chosen once, at the start.
+  CBLanguage = new QComboBox;
+  CBLanguage->setMinimumHeight(kEditHeight);
+  CBLanguage->addItem(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Automatic (system)")), QStringLiteral("auto"));
+  CBLanguage->addItem(QStringLiteral("English"), QStringLiteral("English"));
+  CBLanguage->addItem(QString::fromUtf8("\u65e5\u672c\u8a9e"), QStringLiteral("Japanese"));  // "Japanese" in Japanese
+  auto* language = new QHBoxLayout;
+  language->setSpacing(8);
+  language->addWidget(NewLabel(QT_TRANSLATE_NOOP("kesto::TSetForm", "Language")));
+  language->addWidget(CBLanguage, 1);
+  rows->addSpacing(4);
+  rows->addLayout(language);
+  auto* nextStart = NewLabel(QT_TRANSLATE_NOOP("kesto::TSetForm", "Takes effect at the next start."));
+  nextStart->setWordWrap(true);
+  rows->addWidget(nextStart);
   rows->addStretch();
 
   TabHotKey = AddPage(PageControl, entries[5], &rows);
-  const char* const hotKeyLabels[] = {"ウインドウ表示", "メモリ最適化", "TCP/IP接続の表示", "時計合わせ"};
+  const char* const hotKeyLabels[] = {QT_TRANSLATE_NOOP("kesto::TSetForm", "Show window"),
+                                      QT_TRANSLATE_NOOP("kesto::TSetForm", "Optimise memory"),
+                                      QT_TRANSLATE_NOOP("kesto::TSetForm", "TCP/IP connections"),
+                                      QT_TRANSLATE_NOOP("kesto::TSetForm", "Set the clock")};
   THotKeyEdit** const hotKeyBoxes[] = {&HKWindow, &HKDefrag, &HKTCP, &HKTime};
   auto* keys = new QGridLayout;
   keys->setVerticalSpacing(7);
@@ -218,7 +249,9 @@ void TSetForm::BuildControls() {
   rows->addWidget(LHotKeyWarning, 1);
 
   TabMail = AddPage(PageControl, entries[6], &rows);
-  const char* const mailLabels[] = {"メールサーバー", "ユーザーID", "パスワード", "Pop3 ポート"};
+  const char* const mailLabels[] = {
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Mail server"), QT_TRANSLATE_NOOP("kesto::TSetForm", "User ID"),
+      QT_TRANSLATE_NOOP("kesto::TSetForm", "Password"), QT_TRANSLATE_NOOP("kesto::TSetForm", "POP3 port")};
   QLineEdit** const mailEdits[] = {&EdtHost, &EdtUser, &EdtPass, &EdtPort};
   for (QLineEdit** edit : mailEdits) *edit = NewEdit<QLineEdit>(0);
   auto* account = new QGridLayout;
@@ -232,7 +265,7 @@ void TSetForm::BuildControls() {
   EdtPort->setFixedWidth(44);
   CBMailTLS = new QComboBox;
   CBMailTLS->setMinimumHeight(kEditHeight);
-  for (const char* choice : kMailTLSChoices) CBMailTLS->addItem(QString::fromUtf8(choice));
+  for (const char* choice : kMailTLSChoices) CBMailTLS->addItem(Text(choice));
   auto* port = new QHBoxLayout;
   port->setSpacing(6);
   port->addWidget(EdtPort);
@@ -252,9 +285,9 @@ void TSetForm::BuildControls() {
   EdtCheckTime = NewUpDown(64, 0, kMaxMailMinutes);
   auto* checkTime = new QHBoxLayout;
   checkTime->setSpacing(6);
-  checkTime->addWidget(NewLabel("メールの定期チェック"));
+  checkTime->addWidget(NewLabel(QT_TRANSLATE_NOOP("kesto::TSetForm", "Check mail every")));
   checkTime->addWidget(EdtCheckTime);
-  checkTime->addWidget(NewLabel("分毎"));
+  checkTime->addWidget(NewLabel(QT_TRANSLATE_NOOP("kesto::TSetForm", "min")));
   checkTime->addStretch();
   rows->addLayout(checkTime);
   // Two lines under the boxes: the encryption's note and where the password
@@ -265,8 +298,8 @@ void TSetForm::BuildControls() {
   rows->addWidget(LMailPassword);
   rows->addStretch();
 
-  Button1 = new QPushButton("OK");
-  Button2 = new QPushButton(QString::fromUtf8("キャンセル"));
+  Button1 = new QPushButton(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "OK")));
+  Button2 = new QPushButton(Text(QT_TRANSLATE_NOOP("kesto::TSetForm", "Cancel")));
   for (QPushButton* button : {Button1, Button2}) button->setMinimumSize(kButtonWidth, kButtonHeight);
   Button1->setDefault(true);
   Button1->setAutoDefault(true);

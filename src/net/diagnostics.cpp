@@ -1,5 +1,6 @@
 #include "net/diagnostics.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <cstdio>
 
@@ -8,6 +9,13 @@
 #include "net/sntp_cli.h"
 
 namespace kesto {
+namespace {
+
+std::string CannotConnect() {
+  return QCoreApplication::translate("kesto::Diagnostics", "Cannot connect to the server").toStdString();
+}
+
+}  // namespace
 
 std::string FormatDateTime(double dateTime) {
   const TimeFields f = DecodeDateTime(dateTime);
@@ -38,11 +46,15 @@ int RunSntpDiagnostic(const std::string& host, const std::string& port, std::ost
     finish();
   };
   client.OnError = [&](TSntpCli* sender) {
-    out << "サーバーに接続できません\n" << sender->LastErrorMessage() << "\n";
+    out << CannotConnect() << "\n" << sender->LastErrorMessage() << "\n";
     finish();
   };
   client.OnTimeOut = [&](TSntpCli*) {
-    out << "サーバーに接続できません\n(no reply within " << kSntpDiagnosticTimeOut << " s)\n";
+    out << CannotConnect() << "\n"
+        << QCoreApplication::translate("kesto::Diagnostics", "(no reply within %1 s)")
+               .arg(kSntpDiagnosticTimeOut)
+               .toStdString()
+        << "\n";
     finish();
   };
   client.GetNtp();

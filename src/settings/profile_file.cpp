@@ -1,5 +1,7 @@
 #include "settings/profile_file.h"
 
+#include <QCoreApplication>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -148,9 +150,14 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
 
 }  // namespace
 
-EWriteError::EWriteError(const std::string& fileName) : std::runtime_error(fileName + " に書き込めません") {}
-// "The file <name> cannot be read"
-EReadError::EReadError(const std::string& fileName) : std::runtime_error("ファイル " + fileName + " は読めません") {}
+EWriteError::EWriteError(const std::string& fileName)
+    : std::runtime_error(QCoreApplication::translate("kesto::ProfileFile", "%1 cannot be written")
+                             .arg(QString::fromStdString(fileName))
+                             .toStdString()) {}
+EReadError::EReadError(const std::string& fileName)
+    : std::runtime_error(QCoreApplication::translate("kesto::ProfileFile", "The file %1 cannot be read")
+                             .arg(QString::fromStdString(fileName))
+                             .toStdString()) {}
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   std::string text;

@@ -19,14 +19,14 @@
 
 namespace kesto {
 
-// Raised when the file cannot be written; the message is "<file> に書き込めません".
+// Raised when the file cannot be written; the message is "<file> cannot be written".
 class EWriteError : public std::runtime_error {
  public:
   explicit EWriteError(const std::string& fileName);
 };
 
 // Raised for a file that is there but cannot be read; the message is
-// "ファイル <file> は読めません" (the file <file> cannot be read).
+// "The file <file> cannot be read".
 class EReadError : public std::runtime_error {
  public:
   explicit EReadError(const std::string& fileName);

@@ -35,7 +35,7 @@ class SettingsFile {
     file_.WriteString(settings::kSection, key.name, value);
   }
   void Remove(const settings::Key& key) { file_.DeleteKey(settings::kSection, key.name); }
-  // Writes the changes; throws EWriteError ("<file> に書き込めません").
+  // Writes the changes; throws EWriteError ("<file> cannot be written").
   void Close();
 
  private:

@@ -46,6 +46,9 @@ inline constexpr Key ChkAutoTime{"ChkAutoTime", "0"};
 inline constexpr Key AutoMem{"AutoMem", "10"};    // MB
 inline constexpr Key AutoCPU{"AutoCPU", "80"};    // percent
 inline constexpr Key AutoTime{"AutoTime", "30"};  // minutes
+// The interface's language: "auto" (KESTOMON_LANG, then the locale),
+// "English" or "Japanese"; read at start (text/ui_language.h).
+inline constexpr Key Language{"Language", "auto"};
 // The skins whose command lines run without asking (settings/trusted_skins.h).
 inline constexpr Key TrustedSkins{"TrustedSkins", ""};
 

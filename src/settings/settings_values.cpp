@@ -1,5 +1,7 @@
 #include "settings/settings_values.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -40,7 +42,11 @@ constexpr std::array<NamedColor, 42> kColorNames{{
     {"clInfoBk", clSystemColor + 24},        {"clNone", clNone},
 }};
 
-std::string NotAnInteger(std::string_view text) { return "'" + std::string(text) + "' は有効な整数値ではありません"; }
+std::string NotAnInteger(std::string_view text) {
+  return QCoreApplication::translate("kesto::SettingsValues", "'%1' is not a valid integer")
+      .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
+      .toStdString();
+}
 
 }  // namespace
 

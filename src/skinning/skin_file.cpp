@@ -1,5 +1,6 @@
 #include "skinning/skin_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <fcntl.h>
@@ -14,6 +15,25 @@
 
 namespace kesto {
 namespace {
+
+std::string CannotOpen(const std::string& shown) {
+  return QCoreApplication::translate("kesto::SkinFile", "The file %1 cannot be opened")
+      .arg(QString::fromStdString(shown))
+      .toStdString();
+}
+
+std::string Outside(const std::string& shown) {
+  return QCoreApplication::translate("kesto::SkinFile", "The file %1 is outside the skin's folder")
+      .arg(QString::fromStdString(shown))
+      .toStdString();
+}
+
+// A FIFO, a device, a folder and the like.
+std::string NotRegular(const std::string& shown) {
+  return QCoreApplication::translate("kesto::SkinFile", "The file %1 is not a regular file")
+      .arg(QString::fromStdString(shown))
+      .toStdString();
+}
 
 // The real path of `path` (every link followed), or empty when it has none.
 std::string RealPath(const std::string& path) {
@@ -68,23 +88,22 @@ TSkinFolder::TSkinFolder(const std::string& skinPath) {
 std::unique_ptr<QFile> TSkinFolder::Open(const std::string& name) const {
   const std::string shown = PathOf(name);
   const std::string real = RealPath(shown);
-  if (real.empty()) throw ESkinError("ファイル " + shown + " は開けません");  // cannot be opened
-  if (!Inside(real, real_)) throw ESkinError("ファイル " + shown + " はスキンのフォルダの外にあります");  // outside
-  const std::string notRegular = "ファイル " + shown + " は普通のファイルではありません";  // not a regular file
+  if (real.empty()) throw ESkinError(CannotOpen(shown));
+  if (!Inside(real, real_)) throw ESkinError(Outside(shown));
   bool other = false;
   const int fd = OpenRegular(real, other);
-  if (fd < 0) throw ESkinError(other ? notRegular : "ファイル " + shown + " は開けません");
+  if (fd < 0) throw ESkinError(other ? NotRegular(shown) : CannotOpen(shown));
   // The path may have been changed between the checks and the open: what
   // was opened is asked again, by its descriptor.
   const std::string opened = RealPath("/proc/self/fd/" + std::to_string(fd));
   if (!opened.empty() && !Inside(opened, real_)) {
     ::close(fd);
-    throw ESkinError("ファイル " + shown + " はスキンのフォルダの外にあります");
+    throw ESkinError(Outside(shown));
   }
   auto file = std::make_unique<QFile>();
   if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
-    throw ESkinError("ファイル " + shown + " は開けません");
+    throw ESkinError(CannotOpen(shown));
   }
   return file;
 }
@@ -104,7 +123,10 @@ QByteArray ReadSkinFile(const std::string& path) {
     ::close(fd);
     return {};
   }
-  if (file.size() > kMaxSkinFileBytes) throw ESkinError("ファイル " + path + " は大きすぎます");  // too large
+  if (file.size() > kMaxSkinFileBytes)
+    throw ESkinError(QCoreApplication::translate("kesto::SkinFile", "The file %1 is too large")
+                         .arg(QString::fromStdString(path))
+                         .toStdString());
   return file.read(kMaxSkinFileBytes);
 }
 

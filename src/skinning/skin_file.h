@@ -27,10 +27,10 @@ class TSkinFolder {
   // even an absolute name is looked for inside the folder).
   std::string PathOf(const std::string& name) const { return shown_ + name; }
 
-  // Opens `name` for reading. Throws ESkinError naming the path: "ファイル
-  // %s は開けません" (missing or unreadable), "ファイル %s はスキンのフォルダの
-  // 外にあります" (outside the folder), "ファイル %s は普通のファイルでは
-  // ありません" (a FIFO, device, folder and the like).
+  // Opens `name` for reading. Throws ESkinError naming the path: "The
+  // file %s cannot be opened" (missing or unreadable), "... is outside the
+  // skin's folder", "... is not a regular file" (a FIFO, device, folder and
+  // the like), in the interface's language.
   std::unique_ptr<QFile> Open(const std::string& name) const;
 
   // Whether `name` is there (whatever it is: Open tells what is wrong with it).
@@ -43,8 +43,8 @@ class TSkinFolder {
 
 // The skin file itself, read whole when it is a regular file of at most
 // kMaxSkinFileBytes: anything else (missing, a FIFO, a folder) reads as an
-// empty skin, as a missing one always has. Throws ESkinError "ファイル %s は
-// 大きすぎます" for a larger file.
+// empty skin, as a missing one always has. Throws ESkinError "The file %s
+// is too large" for a larger file.
 QByteArray ReadSkinFile(const std::string& path);
 
 }  // namespace kesto

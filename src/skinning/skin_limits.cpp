@@ -1,5 +1,7 @@
 #include "skinning/skin_limits.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "skinning/skin_loader.h"
@@ -15,15 +17,19 @@ void TSkinBudget::Take(const std::string& what, std::int64_t width, std::int64_t
   height = std::max<std::int64_t>(height, 0);
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   if (width > kMaxSkinSide || height > kMaxSkinSide)
-    // "WHAT is WxH, too large: a side may be at most N pixels"
-    throw ESkinError(what + " の大きさ " + size + " は大きすぎます (一辺は " + std::to_string(kMaxSkinSide) +
-                     " ピクセルまで)");
+    throw ESkinError(
+        QCoreApplication::translate("kesto::SkinBudget", "%1 is %2, too large (a side may be at most %3 pixels)")
+            .arg(QString::fromStdString(what), QString::fromStdString(size))
+            .arg(kMaxSkinSide)
+            .toStdString());
   // Both sides are at most 2^14 here: the product cannot overflow.
   if (width * height > Left()) {
     ++totalRefusals_;
-    // "WHAT (WxH) goes beyond the pixels a skin may hold (N in all)"
-    throw ESkinError(what + " (" + size + ") でスキンの画素数が上限の " + std::to_string(kMaxSkinPixels) +
-                     " を超えます");
+    throw ESkinError(
+        QCoreApplication::translate("kesto::SkinBudget", "%1 (%2) takes the skin beyond its limit of %3 pixels")
+            .arg(QString::fromStdString(what), QString::fromStdString(size))
+            .arg(kMaxSkinPixels)
+            .toStdString());
   }
   used_ += width * height;
 }

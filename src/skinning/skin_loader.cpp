@@ -1,5 +1,6 @@
 #include "skinning/skin_loader.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -18,6 +19,23 @@
 
 namespace kesto {
 namespace {
+
+// The tooltips of the skins that come with the program, which speak the
+// interface's language; a skin's own words stay as its author wrote them.
+constexpr const char* kShippedToolTips[] = {
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "Exit"),
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "Hide"),
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "Free memory"),
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "Set the clock"),
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "Settings"),
+    QT_TRANSLATE_NOOP("kesto::SkinToolTips", "TCP connections"),
+};
+
+std::string ToolTipText(const std::string& tooltip) {
+  for (const char* shipped : kShippedToolTips)
+    if (tooltip == shipped) return QCoreApplication::translate("kesto::SkinToolTips", shipped).toStdString();
+  return tooltip;
+}
 
 // The attributes the skin table gives `element`, in the scanner's order (by
 // name, the later-written first of equal names), so the first-written of a
@@ -147,7 +165,9 @@ void TSkinLoader::Window(const SkinElement& element, const TAttrList& attributes
   // A shape with nothing in it is no mask at all to the window system: the
   // window would show whole, key colour and all, as an opaque rectangle.
   if (!backgroundPath.empty() && background.Region() && background.Region()->isEmpty())
-    throw ESkinError("背景 " + backgroundPath + " はすべて透明色です");  // "background PATH is all key colour"
+    throw ESkinError(QCoreApplication::translate("kesto::SkinLoader", "The background %1 is all transparent colour")
+                         .arg(QString::fromStdString(backgroundPath))
+                         .toStdString());
   background.ApplyRegion();
 }
 
@@ -361,7 +381,7 @@ void TSkinLoader::Button(const SkinElement& element, const TAttrList& attributes
   target_.widgets->Buttons.push_back(button);
   button->SetTransparent(true);
   button->SetTransparentColor(key);
-  button->setToolTip(PlainToolTip(tooltip));
+  button->setToolTip(PlainToolTip(ToolTipText(tooltip)));
   // A button has no pop-up menu of its own, and its right click must not
   // reach the window's either.
   button->setContextMenuPolicy(Qt::PreventContextMenu);

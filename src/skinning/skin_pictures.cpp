@@ -1,5 +1,6 @@
 #include "skinning/skin_pictures.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
@@ -25,11 +26,14 @@ QImage Decode(const TSkinFolder& folder, const std::string& name, const char* fo
   TSkinBudget own;
   TSkinBudget& pixels = budget != nullptr ? *budget : own;
   const QSize claimed = reader.size();
-  const std::string what = "ファイル " + folder.PathOf(name);  // "file PATH"
+  const std::string what = QCoreApplication::translate("kesto::SkinPictures", "The file %1")
+                               .arg(QString::fromStdString(folder.PathOf(name)))
+                               .toStdString();
   if (claimed.isValid()) pixels.Take(what, claimed.width(), claimed.height());
   reader.setAllocationLimit(static_cast<int>(std::max<std::int64_t>(1, pixels.Left() * 4 >> 20)));
   QImage picture = reader.read();
-  if (picture.isNull()) throw ESkinError("ビットマップイメージが不正です");
+  if (picture.isNull())
+    throw ESkinError(QCoreApplication::translate("kesto::SkinPictures", "The bitmap image is not valid").toStdString());
   if (!claimed.isValid() || claimed != picture.size()) pixels.Take(what, picture.width(), picture.height());
   return picture.convertToFormat(QImage::Format_RGB32);
 }
@@ -54,7 +58,9 @@ QImage LoadSkinPicture(const TSkinFolder& folder, const std::string& name, TSkin
   QByteArray format = QByteArray::fromStdString(ToLowerAscii(extension));
   if (format == "jpg") format = "jpeg";
   if (format.isEmpty() || !QImageReader::supportedImageFormats().contains(format))
-    throw ESkinError("拡張子 ." + extension + " の画像形式は処理できません");
+    throw ESkinError(QCoreApplication::translate("kesto::SkinPictures", "Pictures of the extension .%1 cannot be read")
+                         .arg(QString::fromStdString(extension))
+                         .toStdString());
   return Decode(folder, name, format.constData(), budget);
 }
 
@@ -62,7 +68,10 @@ QImage LoadSkinPicture(const TSkinFolder& folder, const std::string& name, TSkin
 // bits: skins that load today must load the same, and no more.
 std::int32_t SkinInteger(const std::string& text) {
   const auto value = ParseSignedInt32(text, {.zeroXHex = false, .negativeHexWraps = false});
-  if (!value) throw ESkinError("'" + text + "' は整数ではありません");
+  if (!value)
+    throw ESkinError(QCoreApplication::translate("kesto::SkinPictures", "'%1' is not an integer")
+                         .arg(QString::fromStdString(text))
+                         .toStdString());
   return *value;
 }
 

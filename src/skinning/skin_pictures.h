@@ -15,16 +15,16 @@ class TSkinFolder;
 // picture's size, read from its header before anything is decoded, is taken
 // from `budget` (when given; the picture must fit kMaxSkinPixels and
 // kMaxSkinSide in any case). Throws ESkinError: the folder's messages,
-// "ビットマップイメージが不正です", or the budget's.
+// "The bitmap image is not valid", or the budget's.
 QImage LoadSkinBitmap(const TSkinFolder& folder, const std::string& name, TSkinBudget* budget = nullptr);
 
 // The background: any picture format the program can read, chosen by the
 // file's extension. Throws ESkinError as LoadSkinBitmap, and with
-// "拡張子 .%s の画像形式は処理できません" for an extension of no known format.
+// "Pictures of the extension .%s cannot be read" for an extension of no known format.
 QImage LoadSkinPicture(const TSkinFolder& folder, const std::string& name, TSkinBudget* budget = nullptr);
 
 // A decimal (or "$" hexadecimal) 32-bit integer. Throws ESkinError
-// "'%s' は整数ではありません".
+// "'%s' is not an integer".
 std::int32_t SkinInteger(const std::string& text);
 
 }  // namespace kesto

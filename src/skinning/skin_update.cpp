@@ -1,10 +1,13 @@
 #include "skinning/skin_update.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <utility>
 
 #include "gfx/raster.h"
 #include "skinning/skin_limits.h"
+#include "text/ui_language.h"
 
 namespace kesto {
 namespace {
@@ -43,6 +46,22 @@ TMeterText MeterText(const TMeterImage& meter, const TSkinValues& values, const 
   return result;
 }
 
+namespace {
+
+// A meter that cannot be drawn fails again at each refresh: its message is
+// translated once per language, not each time.
+const QString& NotAnInteger() {
+  static UiLanguage language = InstalledUiLanguage();
+  static QString text = QCoreApplication::translate("kesto::SkinPictures", "'%1' is not an integer");
+  if (language != InstalledUiLanguage()) {
+    language = InstalledUiLanguage();
+    text = QCoreApplication::translate("kesto::SkinPictures", "'%1' is not an integer");
+  }
+  return text;
+}
+
+}  // namespace
+
 void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* glyphs) {
   if (glyphs == nullptr) throw EMeterError("meter without a glyph list");
   // A text with a character that has no glyph leaves the meter hidden. A
@@ -52,7 +71,7 @@ void DrawMeter(TMeterImage& meter, const std::string& text, const TGlyphList* gl
     if (c != '.' && c != 'P' && (c < '0' || c > '9')) {
       meter.hide();
       meter.ShownText.clear();
-      throw EMeterError("'" + std::string(1, c) + "' は整数ではありません");
+      throw EMeterError(NotAnInteger().arg(QChar::fromLatin1(c)).toStdString());
     }
   }
   const std::int64_t cellW = glyphs->Width();

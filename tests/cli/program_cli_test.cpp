@@ -1,4 +1,6 @@
 // The program's own answers to --help, --version and a wrong command line.
+#include <QProcessEnvironment>
+
 #include <gtest/gtest.h>
 
 #include "cli/command_line.h"
@@ -86,6 +88,43 @@ TEST(ProgramCommandLine, AWindowSystemThatIsNotThereIsAnError) {
     const auto run = RunProgram({"--platform", row.platform}, test::ProgramBinary(), environment);
     EXPECT_EQ(run.exitCode, 1) << row.platform;
     EXPECT_EQ(run.err, row.err) << row.platform;
+  }
+}
+
+// The command line speaks the interface's language: KESTOMON_LANG, then the
+// locale (the settings file's choice is tested with the start in tests/core).
+TEST(ProgramCommandLine, MessagesFollowTheLanguageChoice) {
+  struct Row {
+    const char* name;
+    const char* kestomonLang;  // "" counts as unset
+    const char* lang;
+    std::string missingSkin;  // --check-skin's line for a file that is not there
+    std::string helpStart;
+    std::string err;
+  } const rows[] = {
+      {"KESTOMON_LANG=ja", "ja", "C", "/nonexistent/k.xml: ファイル /nonexistent/k.xml は開けません\n",
+       "使い方: kestomon [オプション]\n", ""},
+      {"KESTOMON_LANG=en beats a Japanese locale", "en", "ja_JP.UTF-8",
+       "/nonexistent/k.xml: The file /nonexistent/k.xml cannot be opened\n", "Usage: kestomon [OPTION]\n", ""},
+      {"a Japanese locale", "", "ja_JP.UTF-8", "/nonexistent/k.xml: ファイル /nonexistent/k.xml は開けません\n",
+       "使い方: kestomon [オプション]\n", ""},
+      {"an English locale", "", "en_US.UTF-8", "/nonexistent/k.xml: The file /nonexistent/k.xml cannot be opened\n",
+       "Usage: kestomon [OPTION]\n", ""},
+      {"an unknown KESTOMON_LANG is ignored, once", "french", "ja_JP.UTF-8",
+       "/nonexistent/k.xml: ファイル /nonexistent/k.xml は開けません\n", "使い方: kestomon [オプション]\n",
+       "kestomon: KESTOMON_LANG=french is neither \"en\" nor \"ja\"; ignored\n"},
+  };
+  for (const Row& row : rows) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) environment.remove(name);
+    environment.insert("KESTOMON_LANG", row.kestomonLang);
+    environment.insert("LANG", row.lang);
+    const auto check = RunProgram({"--check-skin", "/nonexistent/k.xml"}, test::ProgramBinary(), environment);
+    EXPECT_EQ(check.exitCode, 1) << row.name;
+    EXPECT_EQ(check.out, row.missingSkin) << row.name;
+    EXPECT_EQ(check.err, row.err) << row.name;
+    const auto help = RunProgram({"--help"}, test::ProgramBinary(), environment);
+    EXPECT_EQ(help.out.substr(0, row.helpStart.size()), row.helpStart) << row.name;
   }
 }
 

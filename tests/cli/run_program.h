@@ -16,7 +16,10 @@ struct ProgramRun {
 };
 
 std::string ProgramBinary();  // the kestomon of this build
+// The test's environment with KESTOMON_LANG=`language` ("en", "ja").
+QProcessEnvironment EnvironmentIn(const char* language);
 // `folder`: the current folder the program starts in; empty for the test's own.
+// The program speaks English unless `environment` sets KESTOMON_LANG.
 ProgramRun RunProgram(const QStringList& arguments, const std::string& program = ProgramBinary(),
                       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                       const std::string& folder = {});

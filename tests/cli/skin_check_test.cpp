@@ -13,6 +13,7 @@
 #include "cli/skin_check.h"
 #include "cli/skin_fixture.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -97,7 +98,9 @@ TEST(CheckSkin, EachBrokenSkinPrintsExactlyItsProblems) {
     const std::string folder = dir.File(row.name);
     const std::string skin = test::WriteSkin(folder, row.elements);
     if (row.spoil) row.spoil(folder);
-    const auto run = RunProgram({"--check-skin", QString::fromStdString(skin)});
+    // The problems are the Japanese ones of the table.
+    const auto run =
+        RunProgram({"--check-skin", QString::fromStdString(skin)}, test::ProgramBinary(), test::EnvironmentIn("ja"));
     EXPECT_EQ(run.out, Expand(row.expected, skin, folder)) << row.name << "\nstderr: " << run.err;
     EXPECT_EQ(run.exitCode, 1) << row.name;
   }
@@ -125,6 +128,7 @@ TEST(CheckSkin, ACorrectSkinAndTheShippedSkinsAreClean) {
 }
 
 TEST(CheckSkin, AFileThatCannotBeOpenedIsAProblemWithoutALine) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const std::vector<cli::SkinProblem> problems = cli::CheckSkin("/nonexistent/skin.xml");
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].line, 0);
@@ -132,6 +136,7 @@ TEST(CheckSkin, AFileThatCannotBeOpenedIsAProblemWithoutALine) {
 }
 
 TEST(CheckSkin, ASkinOverItsPixelBudgetIsToldOnce) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   TempDir dir;
   std::string elements;
   for (int i = 0; i < 1000; ++i) elements += "  <button left=\"0\" top=\"0\" right=\"1000\" bottom=\"1000\"/>\n";

@@ -85,14 +85,13 @@ TEST(SkinPaths, ASkinThatCannotBeReadFailsWithAMessageAndNoPicture) {
     const QString skin = row.skin;
     const std::string opened = std::string("ファイル ") + row.skin + " は開けません\n";
 
-    const auto check =
-        RunProgram({"--check-skin", skin}, test::ProgramBinary(), QProcessEnvironment::systemEnvironment(), dir.Path());
+    const auto check = RunProgram({"--check-skin", skin}, test::ProgramBinary(), test::EnvironmentIn("ja"), dir.Path());
     EXPECT_EQ(check.exitCode, 1) << row.name;
     EXPECT_EQ(check.out, std::string(row.skin) + ": " + opened) << row.name;
 
     const std::string out = dir.File("out.png");
     const auto render = RunProgram({"--render-skin", skin, "-o", QString::fromStdString(out)}, test::ProgramBinary(),
-                                   QProcessEnvironment::systemEnvironment(), dir.Path());
+                                   test::EnvironmentIn("ja"), dir.Path());
     EXPECT_EQ(render.exitCode, 1) << row.name;
     EXPECT_EQ(render.err, "kestomon: " + opened) << row.name;
     EXPECT_FALSE(fs::exists(out)) << row.name;

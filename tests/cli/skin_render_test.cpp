@@ -6,6 +6,7 @@
 #include "cli/run_program.h"
 #include "cli/skin_render.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -69,6 +70,7 @@ TEST(RenderSkin, TheValuesChangeThePicture) {
 }
 
 TEST(RenderSkin, ASkinThatCannotBeLoadedThrowsTheGadgetsMessage) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   test::TempDir dir;
   dir.Write("broken.xml", "<skin><window background=\"gone.bmp\"/></skin>");
   // One line that once had the loader fill a 16777215 x 68 picture.

@@ -1,6 +1,7 @@
 // The difference between the local clock and the server's, as the time
 // command's boxes word it.
 #include "core/clock_difference.h"
+#include "support/ui_language_pin.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ namespace kesto {
 namespace {
 
 TEST(ClockDifferenceText, SaysWhichWayAndHowFarToTheMillisecond) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Row {
     const char* name;
     double clockError;

@@ -4,13 +4,14 @@
 #include "main_form_fixture.h"
 #include "settings/settings_file.h"
 #include "settings/trusted_skins.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
 
-constexpr const char* kTcpList = "TCP/IP接続一覧";
-constexpr const char* kSettings = "設定";
-constexpr const char* kConsent = "スキンのコマンド";
+constexpr const char* kTcpList = "TCP/IP Connections";
+constexpr const char* kSettings = "Settings";
+constexpr const char* kConsent = "The Skin's Command";
 
 struct Commands : test::MainFormFixture {
   // Starts the window; what the start-up logged is forgotten.
@@ -137,6 +138,7 @@ TEST_F(Commands, SettingsStopThePeriodicOptimisation) {
 }
 
 TEST_F(Commands, DefragCaptionsFollowTheMemorySize) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   machine->memory = test::MemoryMB(511, 100);
   Settings("DefragValue=32\n");
   Start();

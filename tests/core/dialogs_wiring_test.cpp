@@ -2,6 +2,7 @@
 #include "dialogs/set_form.h"
 #include "main_form_fixture.h"
 #include "settings/profile_file.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 using Dialogs = test::MainFormFixture;
 
 TEST_F(Dialogs, MenuEntriesOpenThem) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   form->Menu().NAbout->trigger();
   form->Menu().NSet->trigger();
@@ -73,6 +75,7 @@ TEST_F(Dialogs, AnUnpluggedInterfaceStaysWatchedForThroughOk) {
 
 // The hot-key page names the grabber the program runs with.
 TEST_F(Dialogs, TheHotKeyPageNamesTheGrabberInUse) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const struct {
     HotKeyMechanism mechanism;
     const char* lineHas;

@@ -7,6 +7,7 @@
 
 #include "main_form_fixture.h"
 #include "settings/profile_file.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -17,6 +18,7 @@ using StartUp = MainFormFixture;
 using Shutdown = MainFormFixture;
 
 TEST_F(StartUp, EmptySettingsFileGivesTheDefaults) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Settings("");
   Start();
   ASSERT_TRUE(boxes.shown.empty());
@@ -48,6 +50,7 @@ TEST_F(StartUp, EmptySettingsFileGivesTheDefaults) {
 }
 
 TEST_F(StartUp, SavedValuesAreApplied) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Settings(
       "RefreshInterval=500\nFormX=-40\nFormY=5000\nTrayInfo=6\nDefragValue=64\nNumColor=$0080FF00\n"
       "TransParency=30\nSnap=1\nAlwaysOnTop=0\nHKWindow=Ctrl+Alt+W\nHKTime=^F4\nChkAutoMem=1\nAutoMem=100\n"
@@ -102,6 +105,7 @@ TEST_F(StartUp, HandEditedOutOfRangeValuesAreSafe) {
 }
 
 TEST_F(StartUp, NonIntegerValueShowsTheErrorAndCostsOnlyItsKey) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Settings("RefreshInterval=fast\nFormX=300\nTrayInfo=4\n");
   Start();
   ASSERT_EQ(boxes.shown.size(), 1u);
@@ -120,6 +124,7 @@ TEST_F(StartUp, NonIntegerValueShowsTheErrorAndCostsOnlyItsKey) {
 // that key takes its default, every other key is applied, the error is shown
 // once, and the shutdown writes back what was read with the bad text untouched.
 TEST_F(StartUp, OneBadKeyLosesNothingElse) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const std::string good = "FormX=300\nFormY=40\nTrayInfo=4\nTransParency=20\nMailCheckTime=3\nNumColor=clRed\n";
   struct Case {
     const char* badLine;  // as the user wrote it, odd spacing and all
@@ -161,6 +166,7 @@ TEST_F(StartUp, OneBadKeyLosesNothingElse) {
 }
 
 TEST_F(StartUp, SeveralBadValuesShowTheFirstOnceAndAllFallBack) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Settings("RefreshInterval=fast\nFormX=left\nFormY=40\n");
   Start();
   ASSERT_EQ(boxes.shown.size(), 1u);
@@ -172,6 +178,7 @@ TEST_F(StartUp, SeveralBadValuesShowTheFirstOnceAndAllFallBack) {
 }
 
 TEST_F(Shutdown, ABadValueTheUserChangedIsWritten) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Settings("FormX=left\nTrayInfo=four\n");
   Start();
   form->move(250, 60);
@@ -185,6 +192,7 @@ TEST_F(Shutdown, ABadValueTheUserChangedIsWritten) {
 // A settings file that is there but cannot be read is said so, and the
 // shutdown leaves it as it is rather than replacing it with the defaults.
 TEST_F(StartUp, UnreadableSettingsAreShownAndNotOverwritten) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Case {
     const char* name;
     bool failsForRoot;  // root reads a file of mode 000 all the same
@@ -328,6 +336,7 @@ TEST_F(Shutdown, KeepsTheOtherKeys) {
 }
 
 TEST_F(Shutdown, TrayChoiceSurvivesARestart) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   form->Menu().tray[7]->trigger();  // "スワップ率"
   EXPECT_EQ(form->State.TrayInfo, 6);
@@ -338,6 +347,7 @@ TEST_F(Shutdown, TrayChoiceSurvivesARestart) {
 }
 
 TEST_F(Shutdown, WriteFailureIsShownAndTheProgramStillEnds) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   // A folder where the file should be makes the replacement fail.
   std::filesystem::create_directory(SettingsPath());

@@ -13,8 +13,8 @@
 namespace kesto {
 namespace {
 
-constexpr const char* kTcpList = "TCP/IP接続一覧";
-constexpr const char* kSettings = "設定";
+constexpr const char* kTcpList = "TCP/IP Connections";
+constexpr const char* kSettings = "Settings";
 
 struct RemoteCommands : test::MainFormFixture {
   RemoteCommands() { commandSocket = dir.File("commands.socket"); }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "main_form_fixture.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -41,6 +42,7 @@ TEST_F(Skins, DefaultSkinBuildsTheWindow) {
 }
 
 TEST_F(Skins, BrokenSkinIsReportedAndTheOtherSettingsStillApply) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   dir.Write("skin/bad/bad.xml", R"(<skin><window background="missing.bmp"/></skin>)");
   Settings("Skin=skin/bad/bad.xml\nFormX=321\nAlwaysOnTop=0\n");
   Start();
@@ -86,6 +88,7 @@ TEST_F(Skins, MenuListsEverySkinAndMarksTheCurrentOne) {
 }
 
 TEST_F(Skins, ABrokenSkinFromTheMenuLeavesTheWorkingOneInPlace) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   dir.Write("skin/good/good.xml", R"(<skin title="Good"><graph type="bar" data="cpu" left="0" top="0"/></skin>)");
   dir.Write("skin/outside.bmp", "");
   const struct {
@@ -154,6 +157,7 @@ TEST_F(LiveReload, EditedPictureIsPickedUp) {
 }
 
 TEST_F(LiveReload, BrokenEditIsReportedOnceAndTheWindowKeepsItsSkin) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   std::filesystem::create_directories(dir.File("skin/live"));
   Background(Qt::red);
   dir.Write("skin/live/live.xml", R"(<window background="bg.bmp"/><graph type="bar" data="cpu" left="0" top="0"/>)");
@@ -174,6 +178,7 @@ TEST_F(LiveReload, BrokenEditIsReportedOnceAndTheWindowKeepsItsSkin) {
 }
 
 TEST_F(LiveReload, HostileEditsAreReportedAndTheWindowKeepsItsSkin) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   std::filesystem::create_directories(dir.File("skin/live"));
   Background(Qt::red);
   ASSERT_EQ(::mkfifo(dir.File("skin/live/fifo.bmp").c_str(), 0600), 0);

@@ -3,6 +3,7 @@
 
 #include "main_form_fixture.h"
 #include "settings/profile_file.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -12,6 +13,7 @@ using TimeCommand = test::MainFormFixture;
 constexpr double kSecond = 1.0 / 86400.0;
 
 TEST_F(TimeCommand, AsksThenSetsTheClockAtTheMomentOfTheAnswer) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   boxes.nextAnswers = {MsgAnswer::Ok};
   form->SntpCliGetNtp(90.0);  // the local clock is 90 s behind
@@ -39,6 +41,7 @@ TEST_F(TimeCommand, CancelChangesNothing) {
 }
 
 TEST_F(TimeCommand, RefusedClockIsReportedNotCelebrated) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   clockRefusal = "Operation not permitted";
   boxes.nextAnswers = {MsgAnswer::Ok};
@@ -49,6 +52,7 @@ TEST_F(TimeCommand, RefusedClockIsReportedNotCelebrated) {
 }
 
 TEST_F(TimeCommand, AutomaticModeSetsTheServerTimeSilently) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Settings("AutoSetTime=1\n");
   Start();
   form->SntpCliGetNtp(5.0);
@@ -63,6 +67,7 @@ TEST_F(TimeCommand, AutomaticModeSetsTheServerTimeSilently) {
 // A clock the system's time service keeps is not set by hand: the user is
 // shown how far it is from the server, and the automatic mode leaves it be.
 TEST_F(TimeCommand, ClockKeptByTheSystemIsShownNotSet) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Case {
     const char* name;
     ClockSyncState sync;
@@ -95,6 +100,7 @@ TEST_F(TimeCommand, ClockKeptByTheSystemIsShownNotSet) {
 // The server is written as on the command line; a text that names none is
 // said to be wrong instead of being looked up as a host name.
 TEST_F(TimeCommand, ServerTextThatIsNoAddressIsNamed) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   for (const char* server : {"", "host:0", "[::1", "host:port"}) {
     SCOPED_TRACE(server);
@@ -133,6 +139,7 @@ TEST_F(TimeCommand, TheClockIsSetFromUtcEvenInTheRepeatedHour) {
 }
 
 TEST_F(TimeCommand, FailureShowsTheWarningAndEnablesTheEntryFirst) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   UseSilentTimeServer();
   form->Menu().NTime->trigger();
@@ -146,6 +153,7 @@ TEST_F(TimeCommand, FailureShowsTheWarningAndEnablesTheEntryFirst) {
 }
 
 TEST_F(TimeCommand, SilentServerTimesOut) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   UseSilentTimeServer();
   form->SntpCli().SetTimeOut(1);

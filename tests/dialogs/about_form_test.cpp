@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ui_language_pin.h"
+
 namespace kesto {
 
 // Takes the place of the desktop: records every address it is asked to open.
@@ -38,6 +40,7 @@ struct AboutFormTest : ::testing::Test {
 void ClickOn(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, 2)); }
 
 TEST_F(AboutFormTest, ShowsTheProgramAndTheSkin) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const AboutSkinInfo skin{"Blue Glass", "2.1", "Hanako", "https://skins.example.net/blue", "hanako@example.net"};
   TAboutForm form(skin);
   form.show();

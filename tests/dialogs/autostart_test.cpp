@@ -15,6 +15,7 @@
 #include "dialogs/set_form.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -39,6 +40,7 @@ struct AutostartBox : ::testing::Test {
 };
 
 TEST_F(AutostartBox, OkWritesTheEntryAndTheNextOpeningShowsIt) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   auto form = Open();
   EXPECT_EQ(form->ChkAutoStart->text(), "ログイン時に起動する");
   EXPECT_EQ(form->ChkAutoStart->parentWidget()->parentWidget(), form->TabDesign) << "on the design page";
@@ -93,6 +95,7 @@ TEST_F(AutostartBox, AnEntryForAnotherProgramShowsOffAndOkPutsThisOneInIt) {
 }
 
 TEST_F(AutostartBox, AFolderThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   dir.Write("config", "a file where the folder should be");
   auto form = Open();
   form->ChkAutoStart->setChecked(true);

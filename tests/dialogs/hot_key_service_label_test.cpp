@@ -9,6 +9,7 @@
 #include "dialogs/fake_set_form_host.h"
 #include "dialogs/set_form.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using Service = SetFormHost::HotKeyService;
 
 TEST(HotKeyServiceLabel, SaysHowTheKeysAreOwnedAndFitsThePage) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Case {
     const char* name;
     Service service;

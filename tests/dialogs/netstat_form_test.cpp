@@ -1,4 +1,5 @@
 #include "dialogs/netstat_form.h"
+#include "support/ui_language_pin.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,18 +48,19 @@ struct NetstatFormTest : ::testing::Test {
 };
 
 TEST_F(NetstatFormTest, ListsEndpointsWithoutPaddingSpaces) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   TNetstatForm form(flags, reader);
   EXPECT_EQ(form.windowTitle(), "TCP/IP接続一覧");
-  EXPECT_EQ(form.lv->headerItem()->text(0), "Local Address");
-  EXPECT_EQ(form.lv->headerItem()->text(1), "Remote Address");
-  EXPECT_EQ(form.lv->headerItem()->text(2), "State");
+  EXPECT_EQ(form.lv->headerItem()->text(0).toStdString(), "ローカル アドレス");
+  EXPECT_EQ(form.lv->headerItem()->text(1).toStdString(), "リモート アドレス");
+  EXPECT_EQ(form.lv->headerItem()->text(2).toStdString(), "状態");
   EXPECT_EQ(form.lv->columnWidth(0), 150);
   EXPECT_EQ(form.lv->columnWidth(1), 150);
   EXPECT_EQ(form.lv->columnWidth(2), 90);
-  EXPECT_EQ(form.lv->headerItem()->text(3), "Program");
+  EXPECT_EQ(form.lv->headerItem()->text(3).toStdString(), "プログラム");
   EXPECT_EQ(form.Button1->text(), "更新");
   EXPECT_EQ(form.Button2->text(), "閉じる");
-  EXPECT_EQ(form.Copy->text(), "&Copy");
+  EXPECT_EQ(form.Copy->text().toStdString(), "コピー(&C)");
   EXPECT_EQ(form.Copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
 
   ASSERT_EQ(form.lv->topLevelItemCount(), 4) << "only listening and established endpoints";

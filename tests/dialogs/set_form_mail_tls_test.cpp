@@ -9,6 +9,7 @@
 #include "dialogs/fake_set_form_host.h"
 #include "dialogs/set_form.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -24,6 +25,7 @@ std::string ValueOf(const std::string& text, const std::string& key) {
 }
 
 TEST(SetFormMailTls, ShowsSavesAndAppliesTheChoice) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Case {
     const char* name;
     const char* line;  // the MailTLS line of the file

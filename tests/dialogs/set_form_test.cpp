@@ -9,6 +9,7 @@
 
 #include "dialogs/fake_set_form_host.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -71,6 +72,7 @@ struct SetFormTest : ::testing::Test {
 };
 
 TEST_F(SetFormTest, OpeningShowsTheSavedAndTheRunningSettings) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   dir.Write("kestomon.ini", SavedSettings(host));
   auto form = Open();
 
@@ -144,7 +146,8 @@ TEST_F(SetFormTest, TheTreeAloneChoosesThePage) {
 }
 
 TEST_F(SetFormTest, OkAppliesStepByStepAndWritesInOrder) {
-  auto form = Open();  // no file yet: every key at its default
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  auto form = Open();                         // no file yet: every key at its default
   form->Button1Click();
 
   const std::vector<std::string> expectedCalls = {"SetNetworkDevice 1",
@@ -326,6 +329,7 @@ TEST_F(SetFormTest, MailPollingRestartsOnlyWhenMailIsReady) {
 // command could not use keeps the dialog open on its page, with nothing
 // applied or saved.
 TEST_F(SetFormTest, TimeServerIsTakenAsHostAndPort) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Row {
     const char* text;
     bool accepted;
@@ -371,7 +375,8 @@ TEST_F(SetFormTest, CancelChangesNothing) {
 }
 
 TEST_F(SetFormTest, UnwritableFileShowsTheErrorAndStaysOpen) {
-  host.path = dir.Path();  // a folder cannot be replaced by a file
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
+  host.path = dir.Path();                     // a folder cannot be replaced by a file
   auto form = Open();
   form->Button1Click();
   ASSERT_EQ(host.messages.shown.size(), 1u);
@@ -397,6 +402,7 @@ TEST_F(SetFormTest, NonIntegerValueIsReportedAndTheDialogStillOpens) {
 
 // The mail page says where the password is kept, as the keyring answered.
 TEST_F(SetFormTest, TheMailPageSaysWhereThePasswordIsKept) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const struct {
     const char* name;
     bool service;

@@ -93,9 +93,15 @@ class WaylandE2E : public ::testing::TestWithParam<const char*> {
 };
 
 const Settings kTrayCpu = {{"FormX", "200"}, {"FormY", "150"}, {"TrayInfo", "4"}, {"RefreshInterval", "500"}};
+// The same in each of the two languages, chosen by the settings file as a
+// user chooses it: the menu's labels are each language's own.
+const Settings kTrayCpuEnglish = {
+    {"FormX", "200"}, {"FormY", "150"}, {"TrayInfo", "4"}, {"RefreshInterval", "500"}, {"Language", "English"}};
+const Settings kTrayCpuJapanese = {
+    {"FormX", "200"}, {"FormY", "150"}, {"TrayInfo", "4"}, {"RefreshInterval", "500"}, {"Language", "Japanese"}};
 
 TEST_P(WaylandE2E, TrayItemShowsTheNumberAndChangesWithIt) {
-  WaylandGadget* gadget = StartGadget(kTrayCpu);
+  WaylandGadget* gadget = StartGadget(kTrayCpuEnglish);
   ASSERT_NE(gadget, nullptr);
   const std::optional<SniItem> item = WaitForItem();
   ASSERT_TRUE(item) << "no tray item registered; the program said: " << gadget->Output();
@@ -109,8 +115,8 @@ TEST_P(WaylandE2E, TrayItemShowsTheNumberAndChangesWithIt) {
   // 100): the tray is switched to it through the exported menu, then a
   // process takes 400 MB.
   const std::vector<MenuEntry> menu = SniMenu(bus_, *item);
-  const MenuEntry* usedMemory = EntryLabelled(menu, QString::fromUtf8("使用メモリ量"));
-  const MenuEntry* cpuUsage = EntryLabelled(menu, QString::fromUtf8("CPU使用率"));
+  const MenuEntry* usedMemory = EntryLabelled(menu, QStringLiteral("Used Memory"));
+  const MenuEntry* cpuUsage = EntryLabelled(menu, QStringLiteral("CPU Usage"));
   ASSERT_TRUE(usedMemory != nullptr && cpuUsage != nullptr);
   ASSERT_TRUE(SniMenuClick(bus_, *item, usedMemory->id));
   QImage memory;
@@ -148,7 +154,7 @@ TEST_P(WaylandE2E, TrayItemShowsTheNumberAndChangesWithIt) {
 }
 
 TEST_P(WaylandE2E, TrayActivateHidesAndShowsAndTheMenuRunsItsCommands) {
-  WaylandGadget* gadget = StartGadget(kTrayCpu);
+  WaylandGadget* gadget = StartGadget(kTrayCpuJapanese);
   ASSERT_NE(gadget, nullptr);
   const std::optional<SniItem> item = WaitForItem();
   ASSERT_TRUE(item) << gadget->Output();

@@ -61,6 +61,8 @@ bool WaylandGadget::Start(const QString& platform) {
   env.insert("ASAN_OPTIONS", checkLeaks_ ? "detect_leaks=1" : "detect_leaks=0");
   // The layer surface is on show when the log says so.
   env.insert("QT_LOGGING_RULES", "kestomon.desktop.info=true");
+  // The settings file chooses the language, or the desktop's locale.
+  env.remove("KESTOMON_LANG");
   process_.setProcessEnvironment(env);
   process_.setWorkingDirectory(QString::fromStdString(folder_));
   process_.setProcessChannelMode(QProcess::MergedChannels);

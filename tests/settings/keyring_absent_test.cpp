@@ -9,6 +9,7 @@
 #include "settings/profile_file.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -43,6 +44,7 @@ TEST(NoKeyring, WithoutAnySessionBusNothingIsAsked) {
 }
 
 TEST(NoKeyring, TheFileKeepsThePasswordAndTheDialogSaysSo) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   KESTO_NEED_KEYRING_SESSION();
   test::TempDir dir;
   const std::string scrambled = MailPassScrambler().EncryptText("0ld pass");

@@ -15,6 +15,7 @@
 #include "settings/profile_file.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -32,6 +33,7 @@ QString ServiceOf(const char* test) { return QString("KestomonTest-") + test; }
 std::string FilePass(const std::string& path) { return ProfileFile(path).ReadString("Kestomon", "MailPass", "<none>"); }
 
 TEST(KeyringStore, WritesReadsOverwritesAndRemoves) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   KESTO_NEED_KEYRING_SESSION();
   KeychainPasswordStore store(ServiceOf("basic"), "MailPass");
   auto read = [&] { return Await([&](auto reply) { store.Read(reply); }); };
@@ -95,6 +97,7 @@ TEST(KeyringMailPassword, AnOldFilesPasswordMovesIntoTheKeyringAtTheNextSave) {
 }
 
 TEST(KeyringMailPassword, TheDialogSavesIntoTheKeyringAndSaysSo) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   KESTO_NEED_KEYRING_SESSION();
   test::TempDir dir;
   const std::string path = dir.Write("kestomon.ini", "[Kestomon]\nMailHost=pop.example.net\n");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -179,6 +180,7 @@ TEST(ProfileFileWrite, LineBreaksInAValueDoNotSplitTheFile) {
 }
 
 TEST(ProfileFileWrite, FailureNamesTheFile) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   TempDir dir;
   ::chmod(dir.Path().c_str(), 0500);
@@ -193,6 +195,7 @@ TEST(ProfileFileWrite, FailureNamesTheFile) {
 }
 
 TEST(ProfileFileWrite, FailureInAMissingFolderNamesTheFile) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   TempDir dir;
   const std::string path = dir.File("no/such/folder/k.ini");
   ProfileFile file(path);

@@ -13,6 +13,7 @@
 #include "settings/profile_file.h"
 #include "settings/settings_file.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -117,6 +118,7 @@ TEST(SettingsUnreadable, IsNoEmptyFileAndIsNotReplaced) {
 }
 
 TEST(SettingsUnreadable, MissingAndEmptyFilesAreReadable) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   TempDir dir;
   EXPECT_TRUE(ProfileFile(dir.File("missing.ini")).Readable());
   EXPECT_TRUE(ProfileFile(dir.Write("empty.ini", "")).Readable());

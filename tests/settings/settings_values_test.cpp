@@ -1,4 +1,5 @@
 #include "settings/settings_values.h"
+#include "support/ui_language_pin.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ TEST(IntFromText, AcceptsIntegersOnly) {
 }
 
 TEST(IntFromText, MessageQuotesTheText) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   try {
     IntFromText("abc");
     FAIL();

@@ -19,6 +19,7 @@
 #include "skinning/skin_file.h"
 #include "skinning/skin_loader.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -54,6 +55,7 @@ struct HostileSkin : ::testing::Test {
 };
 
 TEST_F(HostileSkin, FilesOpenOnlyInsideTheSkinFolderAndOnlyRegularFiles) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Digits();
   Bitmap(Skin("bar.bmp"));
   Bitmap(Skin("sub/bar.bmp"));
@@ -109,6 +111,7 @@ TEST_F(HostileSkin, FilesOpenOnlyInsideTheSkinFolderAndOnlyRegularFiles) {
 }
 
 TEST_F(HostileSkin, EveryKindOfSkinFileGoesThroughTheSameDoor) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Digits();
   Bitmap(dir.File("outside.bmp"), 20, 10);
   fs::create_symlink("../outside.bmp", Skin("out.bmp"));
@@ -163,6 +166,7 @@ TEST_F(HostileSkin, ASkinFileThatIsNoRegularFileIsAnEmptySkin) {
 }
 
 TEST(SkinFolder, ADeviceInsideTheFolderIsNeverOpened) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   const TSkinFolder devices("/dev/skin.xml");
   for (const char* name : {"zero", "null"}) {
     try {
@@ -189,6 +193,7 @@ QString ShownText(const QString& tooltip, bool* hasPicture) {
 }
 
 TEST(PlainToolTip, ShowsEveryTextLiterally) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   for (const char* text : {"<img src=\"../../fifo\">", "<b>x</b>", "  <b>x</b>", "<!DOCTYPE html><p>x</p>", "&lt;b&gt;",
                            "a & b", "a <b> c", "ツール", "a  b", "<?xml x?><b>y</b>", ""}) {
     bool picture = true;
@@ -199,7 +204,22 @@ TEST(PlainToolTip, ShowsEveryTextLiterally) {
   EXPECT_EQ(PlainToolTip("Run <now"), "Run <now");
 }
 
+// The shipped skins' English tooltips are the program's own words; any
+// other text is the skin author's and stays as written.
+TEST_F(HostileSkin, TheShippedToolTipsSpeakTheInterfacesLanguage) {
+  const kesto::test::UiLanguagePin japanese;
+  EXPECT_EQ(Load(R"(<button left="0" top="0" right="5" bottom="5" tooltip="Exit"/>
+                    <button left="0" top="0" right="5" bottom="5" tooltip="TCP connections"/>
+                    <button left="0" top="0" right="5" bottom="5" tooltip="Exit now"/>)"),
+            "");
+  ASSERT_EQ(skin->widgets.Buttons.size(), 3u);
+  EXPECT_EQ(skin->widgets.Buttons[0]->toolTip().toStdString(), "終了");
+  EXPECT_EQ(skin->widgets.Buttons[1]->toolTip().toStdString(), "TCP/IP接続の表示");
+  EXPECT_EQ(skin->widgets.Buttons[2]->toolTip().toStdString(), "Exit now");
+}
+
 TEST_F(HostileSkin, ButtonToolTipsAreShownAsWritten) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
   EXPECT_EQ(Load(R"(<button left="0" top="0" right="5" bottom="5" tooltip="&lt;img src=&quot;../fifo&quot;&gt;"/>
                     <button left="0" top="0" right="5" bottom="5" tooltip="&lt;b&gt;x&lt;/b&gt;"/>

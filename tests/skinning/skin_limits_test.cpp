@@ -15,6 +15,7 @@
 #include "skinning/progress_bar.h"
 #include "skinning/skin_loader.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -114,6 +115,7 @@ TEST_F(SkinLimits, ExtremePlacesArePulledInAndNeverOverflow) {
 }
 
 TEST_F(SkinLimits, AWindowOfNothingButTheKeyColourIsAnError) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Bitmap("key.bmp", 20, 10, QColor(255, 0, 255));
   QImage one(20, 10, QImage::Format_RGB32);
   one.fill(QColor(255, 0, 255));
@@ -125,6 +127,7 @@ TEST_F(SkinLimits, AWindowOfNothingButTheKeyColourIsAnError) {
 }
 
 TEST_F(SkinLimits, AWidgetOrPictureBeyondTheLimitsIsAnErrorAndIsNotMade) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   BitmapHeader("wide.bmp", 16385, 1);
   BitmapHeader("huge.bmp", 16384, 16384);
   const std::string side = " は大きすぎます (一辺は 16384 ピクセルまで)";
@@ -155,6 +158,7 @@ TEST_F(SkinLimits, AWidgetOrPictureBeyondTheLimitsIsAnErrorAndIsNotMade) {
 }
 
 TEST_F(SkinLimits, RepeatedLargeElementsMeetTheBudget) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   std::string xml = "<skin>";
   for (int i = 0; i < 1000; ++i) xml += R"(<button left="0" top="0" right="1000" bottom="1000"/>)";
   xml += "</skin>";

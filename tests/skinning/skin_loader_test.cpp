@@ -10,6 +10,7 @@
 #include "skinning/meter_image.h"
 #include "skinning/progress_bar.h"
 #include "support/temp_dir.h"
+#include "support/ui_language_pin.h"
 
 namespace kesto {
 namespace {
@@ -102,6 +103,7 @@ TEST_F(LoaderFixture, TwoWindowElementsTheLaterWins) {
 }
 
 TEST_F(LoaderFixture, NamesAndKeywordsIgnoreCaseFileNamesDoNot) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Digits();
   Bitmap("Unit.bmp", 6, 8);
   EXPECT_EQ(Load(R"(<SKIN><Meter DATA="CPU" Left="12" TOP="7" suffix="Unit.bmp"/></SKIN>)"), "");
@@ -201,6 +203,7 @@ TEST_F(LoaderFixture, ElementsWithoutTheirDataAreSkippedWithAWarning) {
 }
 
 TEST_F(LoaderFixture, ButtonsAndSkinInformation) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Bitmap("up.bmp", 16, 14, Qt::red);
   Bitmap("over.bmp", 16, 14, Qt::green);
   EXPECT_EQ(Load(R"(<skin title="T" author="A" version="V" url="U" email="E">
@@ -225,6 +228,7 @@ TEST_F(LoaderFixture, ButtonsAndSkinInformation) {
 }
 
 TEST_F(LoaderFixture, ErrorsStopTheReadAndKeepWhatCameBefore) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Digits();
   dir.Write("broken.bmp", "BM this is no bitmap");
   dir.Write("bg.xyz", "");
@@ -268,6 +272,7 @@ TEST_F(LoaderFixture, SkinWithoutMetersNeedsNoDigits) {
 }
 
 TEST_F(LoaderFixture, JapaneseTextsArriveAsUtf8) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   EXPECT_EQ(Load("<?xml version=\"1.0\" encoding=\"UTF-8\"?><skin title=\"テスト スキン\" author=\"é\"/>"), "");
   EXPECT_EQ(info.Title, "テスト スキン");
   EXPECT_EQ(info.Author, "é");

@@ -15,6 +15,7 @@
 
 #include <ctime>
 
+#include "support/ui_language_pin.h"
 #include "system/linux/timedated_clock.h"
 #include "system/timedated_service.h"
 
@@ -114,11 +115,13 @@ TEST_F(TimedatedClockPeer, AnUnprivilegedUserWithoutPolkitIsToldWhy) {
   StartTimedated();
   const CallerRun run = RunAsNobody("2.5");
   EXPECT_EQ(run.exitCode, 1) << run.output << run.diagnostics;
-  EXPECT_EQ(run.output.rfind("時刻の変更が許可されませんでした (org.freedesktop.DBus.Error.AccessDenied: ", 0), 0u)
+  // The caller has no translation installed: the English text.
+  EXPECT_EQ(run.output.rfind("Changing the time was not allowed (org.freedesktop.DBus.Error.AccessDenied: ", 0), 0u)
       << run.output << run.diagnostics;
 }
 
 TEST_F(TimedatedClockPeer, WithoutTimedatedBothReasonsAreNamed) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   // In-process, with the program's clock refused as it is for a user.
   TimedatedClock clock = ClockOnTheBus();
   const ClockSetResult result = clock.SetUtcTime(0.0, 2.5);
@@ -155,6 +158,7 @@ TEST_F(TimedatedClockPeer, SyncStateIsTimedatedsForEveryUser) {
 // With a time service running, timedated says NTP is on, and refuses to set
 // the clock by hand; the refusal says why.
 TEST_F(TimedatedClockPeer, ClockKeptByATimeServiceIsReportedSo) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   QDBusConnection manager = service_.Bus().Connect("systemd-manager");
   // It answers on a thread of its own, since the test waits for timedated,
   // which waits for it.

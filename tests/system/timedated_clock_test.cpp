@@ -1,6 +1,7 @@
 // When the clock setter passes the work on to systemd-timedated, and how a
 // refusal is worded. The real service is in timedated_clock_peer_test.cpp.
 #include "system/linux/timedated_clock.h"
+#include "support/ui_language_pin.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ struct ScriptedDirectClock final : SystemClock {
 QDBusConnection NoBus() { return QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-system-bus"); }
 
 TEST(TimedatedClock, TimedatedIsAskedOnlyWhenTheRightIsMissing) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Row {
     const char* name;
     ClockSetResult direct;
@@ -57,6 +59,7 @@ TEST(TimedatedClock, WithoutASystemBusNothingIsKnownOfSynchronisation) {
 }
 
 TEST(DescribeTimedatedRefusal, NamesTheReasonAndKeepsTheServicesWords) {
+  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   struct Row {
     const char* errorName;
     const char* start;

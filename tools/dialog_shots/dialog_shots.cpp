@@ -12,6 +12,7 @@
 #include "dialogs/netstat_form.h"
 #include "dialogs/null_set_form_host.h"
 #include "dialogs/set_form.h"
+#include "text/ui_language.h"
 
 namespace kesto {
 namespace {
@@ -59,6 +60,11 @@ std::vector<TTcpConnection> ShowcaseConnections() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The dialogs in the language a run of the program would choose here
+  // (KESTOMON_LANG=ja for the Japanese ones).
+  const kesto::LanguageChoice language =
+      kesto::ChooseUiLanguage(kesto::LanguageInputsFromEnvironment(kesto::LanguageSetting::kAutomatic));
+  kesto::InstallUiLanguage(language.language);
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QDir().mkpath(folder);
   bool ok = true;

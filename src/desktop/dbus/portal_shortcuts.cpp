@@ -1,5 +1,6 @@
 #include "desktop/dbus/portal_shortcuts.h"
 
+#include <QCoreApplication>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 
@@ -17,10 +18,10 @@ struct Action {
 
 // The descriptions follow the tray menu's words.
 constexpr Action kActions[] = {
-    {1, "show-hide", "表示/非表示"},      // show or hide the window
-    {2, "optimise", "メモリの最適化"},    // optimise memory
-    {3, "tcp-list", "TCP/IP接続の表示"},  // show the TCP connections
-    {4, "set-time", "時刻合わせ"},        // set the clock
+    {1, "show-hide", QT_TRANSLATE_NOOP("kesto::PortalShortcuts", "Show/Hide")},
+    {2, "optimise", QT_TRANSLATE_NOOP("kesto::PortalShortcuts", "Optimise Memory")},
+    {3, "tcp-list", QT_TRANSLATE_NOOP("kesto::PortalShortcuts", "Show TCP/IP Connections")},
+    {4, "set-time", QT_TRANSLATE_NOOP("kesto::PortalShortcuts", "Set the Clock")},
 };
 
 const Action* FindAction(int id) {
@@ -57,8 +58,9 @@ std::optional<int> ShortcutId(const QString& name) {
 }
 
 QString ShortcutDescription(int id) {
-  if (const Action* action = FindAction(id)) return QString::fromUtf8(action->description);
-  return QStringLiteral("ホットキー %1").arg(id);  // hot key <id>
+  if (const Action* action = FindAction(id))
+    return QCoreApplication::translate("kesto::PortalShortcuts", action->description);
+  return QCoreApplication::translate("kesto::PortalShortcuts", "Hot key %1").arg(id);
 }
 
 QString PortalObjectPath(const QString& kind, const QString& uniqueName, const QString& token) {

@@ -1,5 +1,6 @@
 #include "system/system_clock.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 
 #include <cerrno>
@@ -19,8 +20,11 @@ ClockSetResult PosixSystemClock::SetUtcTime(double utcDateTime, double /*offsetS
   if (::clock_settime(CLOCK_REALTIME, &value) != 0) {
     const int error = errno;
     result.notPermitted = error == EPERM;
-    result.error = error == EPERM ? "時刻を変更する権限がありません (" + std::string(std::strerror(error)) + ")"
-                                  : std::string(std::strerror(error));
+    result.error = error == EPERM
+                       ? QCoreApplication::translate("kesto::PosixSystemClock", "No permission to change the time (%1)")
+                             .arg(QString::fromLocal8Bit(std::strerror(error)))
+                             .toStdString()
+                       : std::string(std::strerror(error));
     return result;
   }
   result.ok = true;

@@ -1,5 +1,6 @@
 #include "system/linux/timedated_clock.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QVariant>
@@ -33,6 +34,9 @@ std::optional<bool> ReadBoolProperty(QDBusConnection& bus, const char* name) {
 
 std::string Std(const QString& text) { return text.toStdString(); }
 
+// One of the texts below in the interface's language.
+std::string Text(const char* source) { return Std(QCoreApplication::translate("kesto::TimedatedClock", source)); }
+
 // The service is not there (not installed, or the bus could not start it)
 // or did not answer: nobody said no.
 bool ServiceAbsent(const QString& errorName) {
@@ -48,15 +52,24 @@ bool ServiceAbsent(const QString& errorName) {
 
 std::string DescribeTimedatedRefusal(const QString& errorName, const QString& errorMessage) {
   const std::string detail = " (" + Std(errorName) + ": " + Std(errorMessage) + ")";
-  if (ServiceAbsent(errorName)) return "システムの時刻サービス (systemd-timedated) に頼めません" + detail;
+  if (ServiceAbsent(errorName))
+    return Text(QT_TRANSLATE_NOOP("kesto::TimedatedClock",
+                                  "The system's time service (systemd-timedated) cannot be asked")) +
+           detail;
   if (errorName == "org.freedesktop.timedate1.AutomaticTimeSyncEnabled")
-    return "システムの自動時刻合わせ (NTP) が有効なため、手動では変更できません" + detail;
+    return Text(QT_TRANSLATE_NOOP("kesto::TimedatedClock",
+                                  "The system sets the clock itself (NTP), so it cannot be changed by hand")) +
+           detail;
   if (errorName == "org.freedesktop.DBus.Error.InteractiveAuthorizationRequired")
-    return "時刻の変更にはパスワードが必要ですが、尋ねる手段 (polkit の認証エージェント) がありません" + detail;
+    return Text(QT_TRANSLATE_NOOP("kesto::TimedatedClock",
+                                  "Changing the time needs a password, but nothing can ask for it (a polkit "
+                                  "authentication agent)")) +
+           detail;
   if (errorName == "org.freedesktop.DBus.Error.AccessDenied" ||
       errorName == "org.freedesktop.PolicyKit1.Error.NotAuthorized")
-    return "時刻の変更が許可されませんでした" + detail;
-  return "システムの時刻サービスが時刻を変更できませんでした" + detail;
+    return Text(QT_TRANSLATE_NOOP("kesto::TimedatedClock", "Changing the time was not allowed")) + detail;
+  return Text(QT_TRANSLATE_NOOP("kesto::TimedatedClock", "The system's time service could not change the time")) +
+         detail;
 }
 
 TimedatedClock::TimedatedClock(std::unique_ptr<SystemClock> direct, std::function<QDBusConnection()> systemBus)
@@ -77,14 +90,16 @@ ClockSetResult TimedatedClock::AskTimedated(double offsetSeconds, const std::str
   // without any question (timedated has nothing to do), which is right.
   const double micro = std::round(offsetSeconds * 1e6);
   if (!std::isfinite(micro) || std::fabs(micro) > 1e17) {
-    result.error = "時刻のずれが大きすぎます";
+    result.error = Text(QT_TRANSLATE_NOOP("kesto::TimedatedClock", "The clock is off by too much"));
     return result;
   }
   QDBusConnection bus = Bus();
   if (!bus.isConnected()) {
     const QString why = bus.lastError().message();
-    result.error = directError +
-                   "\r\nシステムバスに接続できないため、システムの時刻サービス (systemd-timedated) にも頼めません" +
+    result.error = directError + "\r\n" +
+                   Text(QT_TRANSLATE_NOOP("kesto::TimedatedClock",
+                                          "The system bus cannot be reached, so the system's time service "
+                                          "(systemd-timedated) cannot be asked either")) +
                    (why.isEmpty() ? std::string() : " (" + Std(why) + ")");
     return result;
   }
