@@ -130,6 +130,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   mailChk_->OnGetMail = [this](TMailChk*, std::int32_t count) { MailChkGetMail(count); };
   mailChk_->OnError = [this](TMailChk*) { MailChkError(); };
   mailChk_->OnTimeOut = [this](TMailChk*) { MailChkError(); };
+  mailChk_->OnDisconnected = [this](TMailChk*) { MailChkEnded(); };
   mailPassword_ = std::make_unique<MailPassword>(*env_.passwordStore, env_.settingsPath);
   QObject::connect(mailPassword_.get(), &MailPassword::Changed, this, [this] { MailPasswordChanged(); });
 
@@ -271,7 +272,8 @@ void TMainForm::ReadSettings() {
   State.MailInterval = read.Int(key::MailCheckTime) * 60;
 
   try {
-    LoadSkin(SkinPathFromSetting(read.Text(key::Skin), env_.programFolder));
+    const std::string skinPath = SkinPathFromSetting(read.Text(key::Skin), env_.programFolder);
+    if (!ReportMissingSkins(skinPath)) LoadSkin(skinPath);
   } catch (const ESkinError& error) {
     // A broken skin must not cost the rest of the settings (the window's
     // saved place would be overwritten at exit): say so and go on.
