@@ -273,7 +273,9 @@ void TMainForm::ReadSettings() {
 
   try {
     const std::string skinPath = SkinPathFromSetting(read.Text(key::Skin), env_.programFolder);
-    if (!ReportMissingSkins(skinPath)) LoadSkin(skinPath);
+    // Loaded even when missing: the setting is kept for when the skin comes back.
+    ReportMissingSkins(skinPath);
+    LoadSkin(skinPath);
   } catch (const ESkinError& error) {
     // A broken skin must not cost the rest of the settings (the window's
     // saved place would be overwritten at exit): say so and go on.

@@ -102,8 +102,9 @@ class TMainForm : public QWidget {
   void SntpCliError();
   void MailChkGetMail(std::int32_t count);
   void MailChkError();
-  // Every check's end: a failure is told once (the mail meter's tooltip and
-  // stderr) until a check works or fails another way.
+  // Every check's end: a failure is told once (a notice that does not wait,
+  // stderr) until a check works or fails another way, and stays in the mail
+  // meter's tooltip meanwhile.
   void MailChkEnded();
   // Why the last mail check failed, as the user reads it; empty when it worked.
   const std::string& MailProblem() const { return mailProblem_; }
@@ -114,8 +115,8 @@ class TMainForm : public QWidget {
   void UpdateDefragCaptions();
   void NSkinClick();
   // With the skin file missing and no skin in any folder, says where the
-  // program looked (stderr and a box) and returns true.
-  bool ReportMissingSkins(const std::string& skinPath);
+  // program looked (stderr and a notice that does not wait).
+  void ReportMissingSkins(const std::string& skinPath);
   void FindFileFind(const std::string& fileName, const std::string& path);
   void SkinItemClick(QAction* item);
   // A skin button's command word, run when a mouse button is released on it.

@@ -96,16 +96,16 @@ void TMainForm::NSkinClick() {
     addNote(QCoreApplication::translate("kesto::TMainForm", "Looked in %1").arg(QString::fromStdString(folder)));
 }
 
-bool TMainForm::ReportMissingSkins(const std::string& skinPath) {
+void TMainForm::ReportMissingSkins(const std::string& skinPath) {
   std::error_code error;
-  if (std::filesystem::exists(skinPath, error)) return false;
+  if (std::filesystem::exists(skinPath, error)) return;
   const std::vector<std::string> searched = SkinSearchFolders(env_.programFolder);
   for (const std::string& folder : searched)
-    if (FolderHasSkin(folder)) return false;  // the missing one is reported as such when loaded
+    if (FolderHasSkin(folder)) return;  // another skin can be chosen from the menu
   const std::string message = NoSkinMessage(searched, UserSkinFolder());
   std::fprintf(stderr, "kestomon: %s\n", message.c_str());
-  if (env_.messageBoxes != nullptr) env_.messageBoxes->Show(message, "Kestomon", MsgButtons::Ok, MsgIcon::Warning);
-  return true;
+  // Not a box that waits: the gadget starts and takes its commands meanwhile.
+  if (env_.messageBoxes != nullptr) env_.messageBoxes->Notify(message, "Kestomon", MsgIcon::Warning);
 }
 
 void TMainForm::FindFileFind(const std::string& fileName, const std::string& path) {

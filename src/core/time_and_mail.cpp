@@ -124,6 +124,7 @@ void TMainForm::MailChkEnded() {
   mailProblem_ = sentence;
   ShowMailProblem();
   std::fprintf(stderr, "kestomon: %s\n", sentence.c_str());
+  if (env_.messageBoxes != nullptr) env_.messageBoxes->Notify(sentence, "Kestomon", MsgIcon::Warning);
 }
 
 void TMainForm::ShowMailProblem() {

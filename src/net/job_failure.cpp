@@ -37,7 +37,7 @@ constexpr SentenceRow kRows[] = {
      QT_TRANSLATE_NOOP("kesto::JobFailure",
                        "Check the network connection, and the server name and port in Settings → Mail.")},
     {FailedJob::MailCheck, FailureCause::NoAnswer,
-     QT_TRANSLATE_NOOP("kesto::JobFailure", "The mail server %1 did not answer within %2 seconds."),
+     QT_TRANSLATE_NOOP("kesto::JobFailure", "The mail server %1 did not answer within %2 s."),
      QT_TRANSLATE_NOOP("kesto::JobFailure",
                        "Check the network connection, and the port and security in Settings → Mail.")},
     {FailedJob::MailCheck, FailureCause::ConnectionLost,
@@ -79,7 +79,7 @@ constexpr SentenceRow kRows[] = {
      QT_TRANSLATE_NOOP("kesto::JobFailure", "Cannot reach the time server %1: %2."),
      QT_TRANSLATE_NOOP("kesto::JobFailure", "Check the network connection and the server in Settings → Time.")},
     {FailedJob::TimeQuery, FailureCause::NoAnswer,
-     QT_TRANSLATE_NOOP("kesto::JobFailure", "The time server %1 did not answer within %2 seconds."),
+     QT_TRANSLATE_NOOP("kesto::JobFailure", "The time server %1 did not answer within %2 s."),
      QT_TRANSLATE_NOOP("kesto::JobFailure",
                        "Check the network connection and the server in Settings → Time; a firewall may "
                        "block NTP (UDP port 123).")},

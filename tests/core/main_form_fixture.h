@@ -92,11 +92,11 @@ struct FakeClocks final : WallClock {
   double LocalNow() override { return local; }
 };
 struct FakeSystemClock final : SystemClock {
-  FakeSystemClock(std::vector<double>* sets, std::string* refusal, ClockSyncState* sync)
-      : sets_(sets), refusal_(refusal), sync_(sync) {}
+  FakeSystemClock(std::vector<double>* sets, std::string* refusal, ClockSyncState* sync, bool* notPermitted)
+      : sets_(sets), refusal_(refusal), sync_(sync), notPermitted_(notPermitted) {}
   ClockSetResult SetUtcTime(double utcDateTime, double /*offsetSeconds*/) override {
     sets_->push_back(utcDateTime);
-    return refusal_->empty() ? ClockSetResult{true, "", false} : ClockSetResult{false, *refusal_, false};
+    return refusal_->empty() ? ClockSetResult{true, "", false} : ClockSetResult{false, *refusal_, *notPermitted_};
   }
   ClockSyncState SyncState() override { return *sync_; }
 
@@ -104,6 +104,7 @@ struct FakeSystemClock final : SystemClock {
   std::vector<double>* sets_;
   std::string* refusal_;
   ClockSyncState* sync_;
+  bool* notPermitted_;
 };
 
 // Blocks from the heap, so a real optimiser run in a test stays small and quick.
@@ -132,6 +133,7 @@ struct MainFormFixture : ::testing::Test {
   std::shared_ptr<FakeClocks> clocks = std::make_shared<FakeClocks>();
   std::vector<double> clockSets;     // every UTC date-time the system clock was set to
   std::string clockRefusal;          // non-empty: setting the clock fails with this reason
+  bool clockNotPermitted = true;     // ... for want of the right
   ClockSyncState clockSync;          // what the system says of its own synchronisation
   SilentUdpServer silentTimeServer;  // a time server that never answers
   std::string commandSocket;         // where the window takes commands from other processes; empty: nowhere
@@ -181,7 +183,7 @@ struct MainFormFixture : ::testing::Test {
     env.optimiserMachine = std::make_unique<FakeMachine>(machine);
     env.blockAllocator = std::make_unique<HeapBlocks>();
     env.wallClock = clocks;
-    env.systemClock = std::make_unique<FakeSystemClock>(&clockSets, &clockRefusal, &clockSync);
+    env.systemClock = std::make_unique<FakeSystemClock>(&clockSets, &clockRefusal, &clockSync, &clockNotPermitted);
     env.messageBoxes = &boxes;
     env.terminate = [this] { ++terminated; };
     env.windowStacking = std::make_shared<FakeWindowStacking>(desktop);

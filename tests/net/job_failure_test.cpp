@@ -36,7 +36,7 @@ TEST(JobFailure, SentencesSayWhatHappenedAndWhatToDo) {
        "and the server name and port in Settings → Mail."},
       {"mail server silent",
        {FailedJob::MailCheck, FailureCause::NoAnswer, "127.0.0.1:110", "", 8},
-       "The mail server 127.0.0.1:110 did not answer within 8 seconds. Check the network connection, and the "
+       "The mail server 127.0.0.1:110 did not answer within 8 s. Check the network connection, and the "
        "port and security in Settings → Mail."},
       {"login refused, the server's full stop not doubled",
        {FailedJob::MailCheck, FailureCause::LoginRefused, "127.0.0.1:110", "-ERR [AUTH] Authentication failed."},
@@ -59,7 +59,7 @@ TEST(JobFailure, SentencesSayWhatHappenedAndWhatToDo) {
        "Settings → Time."},
       {"time server silent",
        {FailedJob::TimeQuery, FailureCause::NoAnswer, "127.0.0.1", "", 5},
-       "The time server 127.0.0.1 did not answer within 5 seconds. Check the network connection and the server "
+       "The time server 127.0.0.1 did not answer within 5 s. Check the network connection and the server "
        "in Settings → Time; a firewall may block NTP (UDP port 123)."},
       {"time server address unusable",
        {FailedJob::TimeQuery, FailureCause::BadAddress, "[::1", ""},
@@ -100,7 +100,7 @@ TEST(JobFailure, EveryJobAndCauseGivesAWholeSentence) {
         EXPECT_NE(sentence.find("server.example"), std::string::npos);
       }
       if (network && failure.cause == FailureCause::NoAnswer) {
-        EXPECT_NE(sentence.find("within 7 seconds"), std::string::npos);
+        EXPECT_NE(sentence.find("within 7 s."), std::string::npos);
       } else if (!(job == FailedJob::TimeQuery && failure.cause == FailureCause::BadAddress)) {
         EXPECT_NE(sentence.find("the words"), std::string::npos);
       }
