@@ -113,7 +113,10 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   maxMem_ = std::make_unique<TjsMaxMem>(std::move(env_.optimiserMachine), std::move(env_.blockAllocator));
   maxMem_->OnBeforeDefrag = [this](TjsMaxMem&) { MaxMemBeforeDefrag(); };
   maxMem_->OnProgress = [this](TjsMaxMem&, std::int32_t progress) { MaxMemProgress(progress); };
-  maxMem_->OnAfterDefrag = [this](TjsMaxMem&) { MaxMemAfterDefrag(); };
+  maxMem_->OnAfterDefrag = [this](TjsMaxMem&) {
+    MaxMemAfterDefrag();
+    ReportOptimiserRefusal();
+  };
   RunDefrag = [this](std::int64_t megabytes) { maxMem_->Defrag(megabytes); };
 
   sntpCli_ = new TSntpCli(this, env_.wallClock);

@@ -97,6 +97,8 @@ class TMainForm : public QWidget {
   void MaxMemBeforeDefrag();
   void MaxMemProgress(std::int32_t progress);
   void MaxMemAfterDefrag();
+  // A run that could not claim any memory says why, in a notice.
+  void ReportOptimiserRefusal();
   void SntpCliDisconnected();
   void SntpCliGetNtp(double clockError);
   void SntpCliError();

@@ -2,7 +2,9 @@
 // A main window on fake machine figures, a settings file in a temp folder and
 // scripted message boxes.
 #include <gtest/gtest.h>
+
 #include <QTest>
+#include <cerrno>
 
 #include <algorithm>
 #include <memory>
@@ -110,8 +112,18 @@ struct FakeSystemClock final : SystemClock {
 // Blocks from the heap, so a real optimiser run in a test stays small and quick.
 class HeapBlocks final : public BlockAllocator {
  public:
-  void* Claim(std::size_t bytes) override { return ::operator new(bytes); }
+  explicit HeapBlocks(const bool* refuse = nullptr) : refuse_(refuse) {}
+  void* Claim(std::size_t bytes) override {
+    if (refuse_ != nullptr && *refuse_) {
+      errno = ENOMEM;
+      return nullptr;
+    }
+    return ::operator new(bytes);
+  }
   void Release(void* block, std::size_t) override { ::operator delete(block); }
+
+ private:
+  const bool* refuse_;
 };
 
 struct MainFormFixture : ::testing::Test {
@@ -124,6 +136,7 @@ struct MainFormFixture : ::testing::Test {
   std::shared_ptr<FakeTrayState> tray = std::make_shared<FakeTrayState>();
   std::unique_ptr<TMainForm> form;
   int defrags = 0;
+  bool refuseBlocks = false;  // the optimiser's memory refuses every block
   std::int64_t lastDefragMB = -1;
   std::function<void(std::int64_t)> runOptimiser;  // the form's own, before the test replaced it
   int terminated = 0;
@@ -181,7 +194,7 @@ struct MainFormFixture : ::testing::Test {
     env.machine = std::make_unique<FakeMachine>(machine);
     env.interfaces = std::make_unique<FakeInterfaces>(interfaces);
     env.optimiserMachine = std::make_unique<FakeMachine>(machine);
-    env.blockAllocator = std::make_unique<HeapBlocks>();
+    env.blockAllocator = std::make_unique<HeapBlocks>(&refuseBlocks);
     env.wallClock = clocks;
     env.systemClock = std::make_unique<FakeSystemClock>(&clockSets, &clockRefusal, &clockSync, &clockNotPermitted);
     env.messageBoxes = &boxes;
