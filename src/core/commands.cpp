@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 
 #include "core/drop_timer.h"
+#include "net/job_failure.h"
+#include "net/socket_errors.h"
 #include "text/text_util.h"
 
 namespace kesto {
@@ -73,6 +75,12 @@ void TMainForm::MaxMemProgress(std::int32_t progress) {
 }
 
 void TMainForm::MaxMemAfterDefrag() { SetApplicationIcon(); }
+
+void TMainForm::ReportOptimiserRefusal() {
+  if (maxMem_->ClaimRefusal() == 0 || env_.messageBoxes == nullptr) return;
+  const JobFailure failure{FailedJob::Optimiser, FailureCause::Failed, {}, SystemErrorText(maxMem_->ClaimRefusal()), 0};
+  env_.messageBoxes->Notify(FailureSentence(failure), "Kestomon", MsgIcon::Warning);
+}
 
 void TMainForm::NAboutClick() { OpenAboutBox(); }
 

@@ -116,7 +116,10 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   maxMem_ = std::make_unique<TjsMaxMem>(std::move(env_.optimiserMachine), std::move(env_.blockAllocator));
   maxMem_->OnBeforeDefrag = [this](TjsMaxMem&) { MaxMemBeforeDefrag(); };
   maxMem_->OnProgress = [this](TjsMaxMem&, std::int32_t progress) { MaxMemProgress(progress); };
-  maxMem_->OnAfterDefrag = [this](TjsMaxMem&) { MaxMemAfterDefrag(); };
+  maxMem_->OnAfterDefrag = [this](TjsMaxMem&) {
+    MaxMemAfterDefrag();
+    ReportOptimiserRefusal();
+  };
   RunDefrag = [this](std::int64_t megabytes) { maxMem_->Defrag(megabytes); };
 
   sntpCli_ = new TSntpCli(this, env_.wallClock);
@@ -133,6 +136,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   mailChk_->OnGetMail = [this](TMailChk*, std::int32_t count) { MailChkGetMail(count); };
   mailChk_->OnError = [this](TMailChk*) { MailChkError(); };
   mailChk_->OnTimeOut = [this](TMailChk*) { MailChkError(); };
+  mailChk_->OnDisconnected = [this](TMailChk*) { MailChkEnded(); };
   mailPassword_ = std::make_unique<MailPassword>(*env_.passwordStore, env_.settingsPath);
   QObject::connect(mailPassword_.get(), &MailPassword::Changed, this, [this] { MailPasswordChanged(); });
 
@@ -274,7 +278,10 @@ void TMainForm::ReadSettings() {
   State.MailInterval = read.Int(key::MailCheckTime) * 60;
 
   try {
-    LoadSkin(SkinPathFromSetting(read.Text(key::Skin), env_.programFolder));
+    const std::string skinPath = SkinPathFromSetting(read.Text(key::Skin), env_.programFolder);
+    // Loaded even when missing: the setting is kept for when the skin comes back.
+    ReportMissingSkins(skinPath);
+    LoadSkin(skinPath);
   } catch (const ESkinError& error) {
     // A broken skin must not cost the rest of the settings (the window's
     // saved place would be overwritten at exit): say so and go on.

@@ -101,17 +101,28 @@ class TMainForm : public QWidget {
   void MaxMemBeforeDefrag();
   void MaxMemProgress(std::int32_t progress);
   void MaxMemAfterDefrag();
+  // A run that could not claim any memory says why, in a notice.
+  void ReportOptimiserRefusal();
   void SntpCliDisconnected();
   void SntpCliGetNtp(double clockError);
   void SntpCliError();
   void MailChkGetMail(std::int32_t count);
   void MailChkError();
+  // Every check's end: a failure is told once (a notice that does not wait,
+  // stderr) until a check works or fails another way, and stays in the mail
+  // meter's tooltip meanwhile.
+  void MailChkEnded();
+  // Why the last mail check failed, as the user reads it; empty when it worked.
+  const std::string& MailProblem() const { return mailProblem_; }
   void NAboutClick();
   void NTimeClick();
   void NTCPClick();
   void NSetClick();
   void UpdateDefragCaptions();
   void NSkinClick();
+  // With the skin file missing and no skin in any folder, says where the
+  // program looked (stderr and a notice that does not wait).
+  void ReportMissingSkins(const std::string& skinPath);
   void FindFileFind(const std::string& fileName, const std::string& path);
   void SkinItemClick(QAction* item);
   // A skin button's command word, run when a mouse button is released on it.
@@ -217,7 +228,10 @@ class TMainForm : public QWidget {
   bool settingsUnreadable_ = false;
   // The watched interface's name as the settings file had it; empty for none.
   std::string storedDeviceName_;
-  RepeatedFailure failures_;  // of the probe and the refresh steps
+  RepeatedFailure failures_;  // of the probe, the refresh steps and the mail check
+  static constexpr const char* kMailPart = "MailCheck";
+  std::string mailProblem_;  // the sentence of the mail check's failure, translated once
+  void ShowMailProblem();
   static constexpr const char* kProbePart = "SystemProbe";
 };
 

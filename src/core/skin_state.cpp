@@ -1,5 +1,9 @@
 // Loading a skin into the main window and the skin menu.
+#include <QCoreApplication>
 #include <QMenu>
+
+#include <cstdio>
+#include <filesystem>
 
 #include "core/main_form.h"
 #include "settings/skin_folders.h"
@@ -49,6 +53,7 @@ bool TMainForm::LoadSkin(const std::string& path) {
   }
   probe_->SetAutoRefresh(true);
   WatchSkinFiles();
+  ShowMailProblem();  // on the new skin's mail meters
   if (MailReady()) CheckMail();
   return true;
 }
@@ -83,6 +88,24 @@ void TMainForm::NSkinClick() {
     finder.FolderName = folder;
     finder.Execute();
   }
+  if (menu_.NSkin->actions().size() > 1) return;
+  // An empty menu says why it is empty, and where the skins were looked for.
+  auto addNote = [this](const QString& text) { menu_.NSkin->addAction(text)->setEnabled(false); };
+  addNote(QCoreApplication::translate("kesto::TMainForm", "No skins found"));
+  for (const std::string& folder : SkinSearchFolders(env_.programFolder))
+    addNote(QCoreApplication::translate("kesto::TMainForm", "Looked in %1").arg(QString::fromStdString(folder)));
+}
+
+void TMainForm::ReportMissingSkins(const std::string& skinPath) {
+  std::error_code error;
+  if (std::filesystem::exists(skinPath, error)) return;
+  const std::vector<std::string> searched = SkinSearchFolders(env_.programFolder);
+  for (const std::string& folder : searched)
+    if (FolderHasSkin(folder)) return;  // another skin can be chosen from the menu
+  const std::string message = NoSkinMessage(searched, UserSkinFolder());
+  std::fprintf(stderr, "kestomon: %s\n", message.c_str());
+  // Not a box that waits: the gadget starts and takes its commands meanwhile.
+  if (env_.messageBoxes != nullptr) env_.messageBoxes->Notify(message, "Kestomon", MsgIcon::Warning);
 }
 
 void TMainForm::FindFileFind(const std::string& fileName, const std::string& path) {

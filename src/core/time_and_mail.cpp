@@ -5,13 +5,16 @@
 #include <QLocale>
 #include <QTime>
 
+#include <cstdio>
 #include <optional>
 
 #include "core/clock_difference.h"
 #include "core/main_form.h"
 #include "net/date_time.h"
 #include "net/host_port.h"
+#include "net/job_failure.h"
 #include "net/wall_clock.h"
+#include "skinning/plain_text.h"
 
 namespace kesto {
 namespace {
@@ -30,14 +33,19 @@ constexpr double kSecondsPerDay = 86400.0;
 // One of the time command's texts in the interface's language.
 QString Text(const char* source) { return QCoreApplication::translate("kesto::TimeAndMail", source); }
 
-std::string CannotSetTime() {
-  return Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "Cannot set the clock")).toStdString();
-}
-
 // The instant the clock should show: UTC now corrected by the clock error,
 // never a local time, which the summer-time change can make ambiguous.
 double ClockTarget(WallClock& clock, double clockError) {
   return EncodeDateTime(clock.UtcNow()) + clockError / kSecondsPerDay;
+}
+
+// The clock setter's refusal as the user reads it.
+std::string ClockSetFailure(const ClockSetResult& result) {
+  return FailureSentence({FailedJob::ClockSet,
+                          result.notPermitted ? FailureCause::PermissionDenied : FailureCause::Failed,
+                          {},
+                          result.error,
+                          0});
 }
 
 }  // namespace
@@ -49,10 +57,8 @@ void TMainForm::StartTimeQuery(const std::string& server) {
   if (!split) {
     SntpCliDisconnected();
     if (env_.messageBoxes != nullptr)
-      env_.messageBoxes->Show(Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "The NTP server's address is not valid: %1"))
-                                  .arg(QString::fromStdString(server))
-                                  .toStdString(),
-                              "Error", MsgButtons::Ok, MsgIcon::Warning);
+      env_.messageBoxes->Show(FailureSentence({FailedJob::TimeQuery, FailureCause::BadAddress, server, {}, 0}), "Error",
+                              MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   sntpCli_->SetHost(split->host);
@@ -72,7 +78,7 @@ void TMainForm::SntpCliGetNtp(double clockError) {
     // Corrected silently; a refusal is still worth a word.
     const ClockSetResult result = env_.systemClock->SetUtcTime(ClockTarget(*env_.wallClock, clockError), clockError);
     if (!result.ok && env_.messageBoxes != nullptr)
-      env_.messageBoxes->Show(CannotSetTime() + "\r\n" + result.error, "Error", MsgButtons::Ok, MsgIcon::Warning);
+      env_.messageBoxes->Show(ClockSetFailure(result), "Error", MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   if (env_.messageBoxes == nullptr) return;
@@ -103,18 +109,45 @@ void TMainForm::SntpCliGetNtp(double clockError) {
                             Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "Done")).toStdString(), MsgButtons::Ok,
                             MsgIcon::Information);
   else
-    env_.messageBoxes->Show(CannotSetTime() + "\r\n" + result.error, "Error", MsgButtons::Ok, MsgIcon::Warning);
+    env_.messageBoxes->Show(ClockSetFailure(result), "Error", MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void TMainForm::SntpCliError() {
-  if (env_.messageBoxes != nullptr)
-    env_.messageBoxes->Show(Text(QT_TRANSLATE_NOOP("kesto::TimeAndMail", "Cannot connect to the server")).toStdString(),
-                            "Error", MsgButtons::Ok, MsgIcon::Warning);
+  if (env_.messageBoxes == nullptr) return;
+  const std::optional<JobFailure>& failure = sntpCli_->LastFailure();
+  const JobFailure told =
+      failure ? *failure : JobFailure{FailedJob::TimeQuery, FailureCause::Failed, sntpCli_->Host(), {}, 0};
+  env_.messageBoxes->Show(FailureSentence(told), "Error", MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void TMainForm::MailChkGetMail(std::int32_t count) { State.MailCount = count; }
 
 void TMainForm::MailChkError() { State.MailCount = -1; }
+
+void TMainForm::MailChkEnded() {
+  const std::optional<JobFailure>& failure = mailChk_->LastFailure();
+  if (!failure) {
+    failures_.Worked(kMailPart);
+    if (mailProblem_.empty()) return;
+    mailProblem_.clear();
+    ShowMailProblem();
+    return;
+  }
+  // Checks repeat every few minutes: the same failure again is no news, and
+  // is not translated again either.
+  const std::string sentence = FailureSentence(*failure);
+  if (!failures_.IsNews(kMailPart, sentence)) return;
+  mailProblem_ = sentence;
+  ShowMailProblem();
+  std::fprintf(stderr, "kestomon: %s\n", sentence.c_str());
+  if (env_.messageBoxes != nullptr) env_.messageBoxes->Notify(sentence, "Kestomon", MsgIcon::Warning);
+}
+
+void TMainForm::ShowMailProblem() {
+  const QString tip = mailProblem_.empty() ? QString() : PlainToolTip(mailProblem_);
+  for (TMeterImage* meter : Widgets.Meters)
+    if (meter->Tag == dsMail) meter->setToolTip(tip);
+}
 
 bool TMainForm::SkinShowsMail() const {
   for (const TMeterImage* meter : Widgets.Meters)

@@ -21,6 +21,10 @@ class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   virtual MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) = 0;
+  // A box that does not wait for its answer: for news the program learns on
+  // its own (a mail check that failed, a start without skins), which must
+  // not stop the gadget, its commands or its shutdown while nobody looks.
+  virtual void Notify(const std::string& text, const std::string& caption, MsgIcon icon) = 0;
 };
 
 // Real modal message boxes. A box belongs to the dialog that is open (or else
@@ -29,7 +33,12 @@ class MessageBoxes {
 // seen nor reached, and would block the program.
 class QtMessageBoxes final : public MessageBoxes {
  public:
+  QtMessageBoxes() = default;
+  QtMessageBoxes(const QtMessageBoxes&) = delete;
+  QtMessageBoxes& operator=(const QtMessageBoxes&) = delete;
+  ~QtMessageBoxes() override;  // closes the notices still open
   MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) override;
+  void Notify(const std::string& text, const std::string& caption, MsgIcon icon) override;
 
   // The gadget's window, once it exists; boxes before that have no owner.
   void SetGadget(QWidget* window) { gadget_ = window; }
@@ -40,6 +49,7 @@ class QtMessageBoxes final : public MessageBoxes {
 
  private:
   QPointer<QWidget> gadget_;
+  std::vector<QPointer<QMessageBox>> notices_;
 };
 
 // Records every box and answers from a script (Ok when the script is empty).
@@ -52,9 +62,11 @@ class ScriptedMessageBoxes final : public MessageBoxes {
     MsgIcon icon;
   };
   MsgAnswer Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) override;
+  void Notify(const std::string& text, const std::string& caption, MsgIcon icon) override;
 
   std::deque<MsgAnswer> nextAnswers;
   std::vector<Shown> shown;
+  std::vector<Shown> notices;  // the boxes that did not wait (buttons: Ok)
 };
 
 }  // namespace kesto

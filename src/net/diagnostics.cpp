@@ -5,18 +5,11 @@
 #include <cstdio>
 
 #include "net/date_time.h"
+#include "net/job_failure.h"
 #include "net/mail_chk.h"
 #include "net/sntp_cli.h"
 
 namespace kesto {
-namespace {
-
-std::string CannotConnect() {
-  return QCoreApplication::translate("kesto::Diagnostics", "Cannot connect to the server").toStdString();
-}
-
-}  // namespace
-
 std::string FormatDateTime(double dateTime) {
   const TimeFields f = DecodeDateTime(dateTime);
   char text[40];
@@ -45,18 +38,13 @@ int RunSntpDiagnostic(const std::string& host, const std::string& port, std::ost
     result = 0;
     finish();
   };
-  client.OnError = [&](TSntpCli* sender) {
-    out << CannotConnect() << "\n" << sender->LastErrorMessage() << "\n";
+  // A time-out and an error alike leave the reason in LastFailure.
+  const auto failed = [&](TSntpCli* sender) {
+    if (sender->LastFailure()) out << "Error: " << FailureSentence(*sender->LastFailure()) << "\n";
     finish();
   };
-  client.OnTimeOut = [&](TSntpCli*) {
-    out << CannotConnect() << "\n"
-        << QCoreApplication::translate("kesto::Diagnostics", "(no reply within %1 s)")
-               .arg(kSntpDiagnosticTimeOut)
-               .toStdString()
-        << "\n";
-    finish();
-  };
+  client.OnError = failed;
+  client.OnTimeOut = failed;
   client.GetNtp();
   if (!done) loop.exec();
   return result;
@@ -79,16 +67,13 @@ int RunMailDiagnostic(const std::string& host, const std::string& port, const st
     result = 0;
     told = true;
   };
-  checker.OnError = [&](TMailChk* sender) {
-    out << "Error: " << sender->LastErrorMessage() << "\n";
+  const auto failed = [&](TMailChk* sender) {
+    if (sender->LastFailure()) out << "Error: " << FailureSentence(*sender->LastFailure()) << "\n";
     result = 1;
     told = true;
   };
-  checker.OnTimeOut = [&](TMailChk*) {
-    out << "Error: no answer within " << kMailDiagnosticTimeOut << " s\n";
-    result = 1;
-    told = true;
-  };
+  checker.OnError = failed;
+  checker.OnTimeOut = failed;
   // The last event of every check, success or not; a time-out or an error
   // may follow it from the same call, so leave the loop only afterwards.
   checker.OnDisconnected = [&](TMailChk*) {
@@ -98,8 +83,10 @@ int RunMailDiagnostic(const std::string& host, const std::string& port, const st
   loop.exec();
   // A check that ends quietly (the connection refused) still says why.
   if (!told) {
-    const std::string& why = checker.LastErrorMessage();
-    out << "Error: " << (why.empty() ? "the check ended without a count" : why) << "\n";
+    if (checker.LastFailure())
+      out << "Error: " << FailureSentence(*checker.LastFailure()) << "\n";
+    else
+      out << "Error: the check ended without a count\n";
   }
   return result;
 }

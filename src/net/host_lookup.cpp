@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -76,6 +77,13 @@ void HostLookups::SetResolverForTesting(Resolver resolver) {
   TestResolver() = std::move(resolver);
 }
 
+HostLookupResult HostLookups::Failure(int gaiError, int systemErrno) {
+  HostLookupResult result;
+  result.error = SocketErrorFromResolver(gaiError, systemErrno);
+  result.reason = ResolverErrorText(gaiError, systemErrno);
+  return result;
+}
+
 HostLookupResult HostLookups::Resolve(const std::string& host) {
   HostLookupResult result;
   addrinfo hints{};
@@ -83,10 +91,7 @@ HostLookupResult HostLookups::Resolve(const std::string& host) {
   hints.ai_socktype = SOCK_STREAM;  // one entry per address, not one per socket type
   addrinfo* list = nullptr;
   const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &list);
-  if (rc != 0) {
-    result.error = SocketErrorFromResolver(rc);
-    return result;
-  }
+  if (rc != 0) return Failure(rc, errno);  // errno is meaningful with EAI_SYSTEM only
   for (const addrinfo* entry = list; entry != nullptr; entry = entry->ai_next) {
     if (entry->ai_family != AF_INET || entry->ai_addr == nullptr) continue;
     in_addr_t address = 0;
@@ -97,7 +102,10 @@ HostLookupResult HostLookups::Resolve(const std::string& host) {
     }
   }
   ::freeaddrinfo(list);
-  if (result.addresses.empty()) result.error = wsa::kNoData;
+  if (result.addresses.empty()) {
+    result.error = wsa::kNoData;
+    result.reason = ErrorDesc(wsa::kNoData);
+  }
   return result;
 }
 

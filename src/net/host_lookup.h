@@ -7,13 +7,21 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kesto {
 
 struct HostLookupResult {
+  HostLookupResult() = default;
+  HostLookupResult(int errorNumber, std::vector<std::string> found, std::string why = {})
+      : error(errorNumber), addresses(std::move(found)), reason(std::move(why)) {}
+
   int error = 0;                       // Windows Sockets number, 0 on success
   std::vector<std::string> addresses;  // dotted IPv4, in resolver order
+  // The resolver's own words for a failure ("Name or service not known");
+  // empty when the number says it all.
+  std::string reason;
 };
 
 class HostLookups {
@@ -27,6 +35,10 @@ class HostLookups {
   static void Forget(std::uint64_t handle);
   // The resolver step itself, synchronous.
   static HostLookupResult Resolve(const std::string& host);
+  // What Resolve answers when getaddrinfo() fails with `gaiError` (and, for
+  // EAI_SYSTEM, `systemErrno`): its socket error number and the resolver's
+  // own words.
+  static HostLookupResult Failure(int gaiError, int systemErrno = 0);
 
   // Replaces the resolver the worker threads call (empty restores the real
   // one): lets tests hold a lookup pending or script its answer.

@@ -40,13 +40,28 @@ void TMailChk::SetCheckTime(int seconds) {
 void TMailChk::CheckMail() {
   if (socket_ != nullptr) return;
   lastErrorMessage_.clear();
+  lastFailure_.reset();
+  connected_ = false;
   auto* socket = new TWSocket(this);
   socket_ = socket;
   socket->OnDataAvailable = [this](TWSocket* s, int) {
     if (s == socket_) DataAvailable(s);
   };
   socket->OnError = [this](TWSocket* s) {
-    if (s == socket_) Fail(s->LastErrorMessage());
+    if (s != socket_) return;
+    if (handshaking_) {
+      Fail(s->LastErrorMessage(),
+           s->TlsCertificateRejected() ? FailureCause::CertificateRejected : FailureCause::SecureConnectionFailed,
+           s->TlsFailureReason());
+    } else if (!connected_ && s->LastError() != 0) {
+      Fail(s->LastErrorMessage(), ConnectFailureCause(s->LastError()), ErrorDesc(s->LastError()));
+    } else {
+      const std::string& tlsReason = s->TlsFailureReason();
+      Fail(s->LastErrorMessage(), FailureCause::ConnectionLost,
+           !tlsReason.empty()    ? tlsReason
+           : s->LastError() != 0 ? ErrorDesc(s->LastError())
+                                 : s->LastErrorMessage());
+    }
   };
   socket->OnSessionClosed = [this](TWSocket* s, int error) {
     if (s == socket_ && !aborting_) SessionClosed(error);
@@ -60,7 +75,7 @@ void TMailChk::CheckMail() {
   socket->OnDnsLookupDone = [this](TWSocket* s, int error) {
     if (s != socket_) return;
     if (error != 0) {
-      Fail("Host lookup failed, error #" + std::to_string(error));
+      Fail("Host lookup of " + host_ + " failed: " + s->DnsErrorText(), LookupFailureCause(error), s->DnsErrorText());
       return;
     }
     // Connect to the address just found: re-resolving the name there would
@@ -75,6 +90,7 @@ void TMailChk::CheckMail() {
     timeOutTimer_->setSingleShot(true);
     timeOutTimer_->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire early
     connect(timeOutTimer_, &QTimer::timeout, this, [this] {
+      RecordFailure(FailureCause::NoAnswer, Server(), {});
       FinishCheck();
       if (OnTimeOut) OnTimeOut(this);
     });
@@ -90,10 +106,12 @@ void TMailChk::SessionConnected(TWSocket* socket, int error) {
   if (error != 0) {
     // No error event: an unreachable server leaves the last count standing.
     // The reason is kept for whoever asks (the console check prints it).
-    lastErrorMessage_ = "Cannot connect to " + host_ + ":" + port_ + ": " + ErrorDesc(error);
+    lastErrorMessage_ = "Cannot connect to " + Server() + ": " + ErrorDesc(error);
+    RecordFailure(ConnectFailureCause(error), Server(), ErrorDesc(error));
     FinishCheck();
     return;
   }
+  connected_ = true;
   if (security_ == Pop3Security::Implicit) {
     handshaking_ = true;
     socket->StartTls(host_);
@@ -108,7 +126,21 @@ void TMailChk::TlsDone(TWSocket* socket) {
   Act(socket, dialogue_.OnTlsEstablished(), {});
 }
 
-void TMailChk::Fail(const std::string& message) {
+void TMailChk::RecordFailure(FailureCause cause, const std::string& subject, const std::string& detail) {
+  if (lastFailure_) return;
+  JobFailure failure;
+  failure.job = FailedJob::MailCheck;
+  failure.cause = cause;
+  failure.subject = subject;
+  failure.detail = detail;
+  if (cause == FailureCause::NoAnswer) failure.seconds = timeOut_;
+  lastFailure_ = std::move(failure);
+}
+
+void TMailChk::Fail(const std::string& message, FailureCause cause, const std::string& detail) {
+  // A lookup is about the name; everything after it about the server's address.
+  RecordFailure(cause, cause == FailureCause::HostNotFound || cause == FailureCause::LookupFailed ? host_ : Server(),
+                detail);
   lastErrorMessage_ = message;
   FinishCheck();
   if (OnError) OnError(this);
@@ -138,8 +170,13 @@ void TMailChk::SessionClosed(int error) {
   // that follows finds the check already over, so the failure counts once.
   std::string message = handshaking_ ? "The server " + host_ + " closed the connection during the TLS handshake"
                                      : "The server closed the connection before the check was over";
-  if (error != 0) message += ": " + ErrorDesc(error);
-  Fail(message);
+  std::string detail =
+      handshaking_ ? "the server closed the connection during the TLS handshake" : "the check was not over yet";
+  if (error != 0) {
+    message += ": " + ErrorDesc(error);
+    detail += " (" + ErrorDesc(error) + ")";
+  }
+  Fail(message, handshaking_ ? FailureCause::SecureConnectionFailed : FailureCause::ConnectionLost, detail);
 }
 
 void TMailChk::ReleaseCheck() {
@@ -164,7 +201,7 @@ void TMailChk::DataAvailable(TWSocket* socket) {
     const Pop3LineReader::Result read = reader_.Next(reply);
     if (read == Pop3LineReader::Result::NeedMore) return;
     if (read == Pop3LineReader::Result::TooLong) {
-      Fail("POP3 reply line too long");
+      Fail("POP3 reply line too long", FailureCause::ServerError, "a reply line is too long");
       return;
     }
     Act(socket, dialogue_.OnReply(reply, static_cast<bool>(OnGetMail)), reply);
@@ -173,14 +210,19 @@ void TMailChk::DataAvailable(TWSocket* socket) {
 
 void TMailChk::Act(TWSocket* socket, const Pop3Step& step, const std::string& reply) {
   switch (step.kind) {
-    case Pop3Step::Kind::Fail: Fail(step.failure.empty() ? reply : step.failure); return;
+    case Pop3Step::Kind::Fail: {
+      const std::string& why = step.failure.empty() ? reply : step.failure;
+      Fail(why, step.failureCause, why);
+      return;
+    }
     case Pop3Step::Kind::Finish: FinishCheck(); return;
     case Pop3Step::Kind::Wait: return;
     case Pop3Step::Kind::StartTls:
       // Whatever came after the STLS reply was sent in clear and could have
       // been put there by anyone on the way: it is not taken for TLS.
       if (!reader_.Empty()) {
-        Fail("The server sent data before the TLS handshake");
+        Fail("The server sent data before the TLS handshake", FailureCause::SecureConnectionFailed,
+             "the server sent data before the TLS handshake");
         return;
       }
       handshaking_ = true;

@@ -9,8 +9,10 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "net/job_failure.h"
 #include "net/pop3_dialogue.h"
 
 namespace kesto {
@@ -50,6 +52,11 @@ class TMailChk : public QObject {
   bool Checking() const { return socket_ != nullptr; }
   // Why the last check failed, for diagnostics (OnError carries no text).
   const std::string& LastErrorMessage() const { return lastErrorMessage_; }
+  // Why the last check failed, for the user (FailureSentence); nothing after
+  // a check that worked, or while one runs. Set before OnDisconnected, so
+  // every ending can be told from it, the quiet ones (a refused connection)
+  // as well.
+  const std::optional<JobFailure>& LastFailure() const { return lastFailure_; }
 
   TGetMailEvent OnGetMail;
   TNotifyEvent OnError;
@@ -59,7 +66,10 @@ class TMailChk : public QObject {
  private:
   void FinishCheck();
   void ReleaseCheck();
-  void Fail(const std::string& message);
+  void Fail(const std::string& message, FailureCause cause, const std::string& detail);
+  // The first reason of a check counts: what follows it is its consequence.
+  void RecordFailure(FailureCause cause, const std::string& subject, const std::string& detail);
+  std::string Server() const { return host_ + ":" + port_; }
   void DataAvailable(TWSocket* socket);
   void SessionClosed(int error);
   void SessionConnected(TWSocket* socket, int error);
@@ -74,6 +84,10 @@ class TMailChk : public QObject {
   int timeOut_ = 0;
   int checkTime_ = 0;
   std::string lastErrorMessage_;
+  std::optional<JobFailure> lastFailure_;
+  // The connection to the server stands (a socket error means a broken one,
+  // not one that could not be made).
+  bool connected_ = false;
 
   // Both exist only while a check runs; a check ended from inside one of their
   // own events is released once that event has returned.

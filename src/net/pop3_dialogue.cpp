@@ -84,6 +84,7 @@ Pop3Step Pop3Dialogue::OnTlsEstablished() {
     Pop3Step step;
     step.kind = Pop3Step::Kind::Fail;
     step.failure = "TLS began at an unexpected moment";
+    step.failureCause = FailureCause::SecureConnectionFailed;
     return step;
   }
   return Login();
@@ -110,6 +111,7 @@ Pop3Step Pop3Dialogue::OnCapaLine(std::string_view line) {
   if (security_ == Pop3Security::StartTls) {
     step.kind = Pop3Step::Kind::Fail;
     step.failure = "The server does not offer STLS; the password was not sent";
+    step.failureCause = FailureCause::SecureConnectionFailed;
     return step;
   }
   return Login();
@@ -122,6 +124,10 @@ Pop3Step Pop3Dialogue::OnReply(std::string_view reply, bool wantCount) {
     // A server too old for CAPA has no STLS either.
     if (state_ == Pop3State::AwaitCapaReply && security_ == Pop3Security::Auto) return Login();
     step.kind = Pop3Step::Kind::Fail;
+    if (state_ == Pop3State::AwaitUserReply || state_ == Pop3State::AwaitPassReply)
+      step.failureCause = FailureCause::LoginRefused;
+    if (state_ == Pop3State::AwaitCapaReply || state_ == Pop3State::AwaitStlsReply)
+      step.failureCause = FailureCause::SecureConnectionFailed;
     if (state_ == Pop3State::AwaitCapaReply)
       step.failure = "The server does not offer STLS; the password was not sent (" + std::string(reply) + ")";
     if (state_ == Pop3State::AwaitStlsReply)
@@ -150,6 +156,7 @@ Pop3Step Pop3Dialogue::OnReply(std::string_view reply, bool wantCount) {
       // Nothing may come between the STLS reply and the handshake.
       step.kind = Pop3Step::Kind::Fail;
       step.failure = "The server spoke before the TLS handshake";
+      step.failureCause = FailureCause::SecureConnectionFailed;
       break;
     case Pop3State::AwaitUserReply:
       step.command = "pass " + pass_ + "\r\n";

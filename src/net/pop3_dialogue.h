@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/job_failure.h"
+
 namespace kesto {
 
 // Cuts a byte stream into lines. A reply is acted on only once its line end
@@ -65,6 +67,8 @@ struct Pop3Step {
   Kind kind = Kind::Wait;
   std::string command;
   std::string failure;  // why, when it is not the server's reply itself
+  // What kind of failure it is, for the user's sentence.
+  FailureCause failureCause = FailureCause::ServerError;
   std::optional<int> mailCount;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "net/sntp_packet.h"
+#include "net/socket_errors.h"
 
 namespace kesto {
 
@@ -20,11 +21,18 @@ TSntpCli::TSntpCli(QObject* parent, std::shared_ptr<WallClock> clock)
   socket_->OnSessionConnected = [this](TWSocket*, int) { SendRequest(); };
   socket_->OnDataAvailable = [this](TWSocket*, int) { EvaluateReply(); };
   socket_->OnError = [this](TWSocket* s) {
-    if (running_) Fail(s->LastErrorMessage());
+    if (!running_) return;
+    // Over UDP every socket error is one of reaching the server: a refusal
+    // comes back as the ICMP answer of a closed port.
+    const int code = s->LastError();
+    Fail(s->LastErrorMessage(), code != 0 ? ConnectFailureCause(code) : FailureCause::Failed, host_ + ":" + port_,
+         code != 0 ? ErrorDesc(code) : s->LastErrorMessage());
   };
   socket_->OnDnsLookupDone = [this](TWSocket*, int error) { LookupDone(error); };
   timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait early
   connect(&timer_, &QTimer::timeout, this, [this] {
+    JobFailure failure{FailedJob::TimeQuery, FailureCause::NoAnswer, host_, {}, timeOut_};
+    lastFailure_ = std::move(failure);
     StopQuery();
     if (OnTimeOut) OnTimeOut(this);
   });
@@ -50,6 +58,7 @@ void TSntpCli::GetNtp() {
   socket_->Abort();
   running_ = true;
   lastErrorMessage_.clear();
+  lastFailure_.reset();
   // A name is looked up on a worker thread, so a slow name server cannot stop
   // the window repainting; a dotted address answers at once.
   socket_->DnsLookup(host_);
@@ -58,7 +67,8 @@ void TSntpCli::GetNtp() {
 void TSntpCli::LookupDone(int error) {
   if (!running_) return;  // the query was dropped or has already failed
   if (error != 0) {
-    Fail("Host lookup of '" + host_ + "' failed, error #" + std::to_string(error));
+    const std::string& reason = socket_->DnsErrorText();
+    Fail("Host lookup of '" + host_ + "' failed: " + reason, LookupFailureCause(error), host_, reason);
     return;
   }
   // Connect to the address just found: the name again would mean a second,
@@ -69,8 +79,10 @@ void TSntpCli::LookupDone(int error) {
   socket_->Connect();
 }
 
-void TSntpCli::Fail(const std::string& message) {
+void TSntpCli::Fail(const std::string& message, FailureCause cause, const std::string& subject,
+                    const std::string& detail) {
   lastErrorMessage_ = message;
+  lastFailure_ = JobFailure{FailedJob::TimeQuery, cause, subject, detail, 0};
   StopQuery();
   if (OnError) OnError(this);
 }

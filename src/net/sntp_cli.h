@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "net/job_failure.h"
 #include "net/ntp_time.h"
 #include "net/wsocket.h"
 
@@ -40,6 +42,9 @@ class TSntpCli : public QObject {
   double ServerTime() const { return serverTime_; }
   // The text of the last error, the socket's or the lookup's (OnError carries none).
   const std::string& LastErrorMessage() const { return lastErrorMessage_; }
+  // Why the last query failed, for the user (FailureSentence): set before
+  // OnDisconnected of a failed or timed-out query, nothing after an answer.
+  const std::optional<JobFailure>& LastFailure() const { return lastFailure_; }
 
   void GetNtp();
 
@@ -50,7 +55,7 @@ class TSntpCli : public QObject {
 
  private:
   void LookupDone(int error);
-  void Fail(const std::string& message);
+  void Fail(const std::string& message, FailureCause cause, const std::string& subject, const std::string& detail);
   void SendRequest();
   void EvaluateReply();
   void StopQuery();
@@ -66,6 +71,7 @@ class TSntpCli : public QObject {
   // socket's errors count only then.
   bool running_ = false;
   std::string lastErrorMessage_;
+  std::optional<JobFailure> lastFailure_;
   double serverTime_ = 0.0;
 };
 

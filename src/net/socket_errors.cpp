@@ -3,75 +3,19 @@
 #include <netdb.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace kesto {
 
 namespace {
-
-struct ErrorText {
-  int code;
-  const char* text;
-};
-
-constexpr ErrorText kErrorTexts[] = {
-    {0, "No Error"},
-    {10004, "Interrupted system call"},
-    {10009, "Bad file number"},
-    {10013, "Permission denied"},
-    {10014, "Bad address"},
-    {10022, "Invalid argument"},
-    {10024, "Too many open files"},
-    {10035, "Operation would block"},
-    {10036, "Operation now in progress"},
-    {10037, "Operation already in progress"},
-    {10038, "Socket operation on non-socket"},
-    {10039, "Destination address required"},
-    {10040, "Message too long"},
-    {10041, "Protocol wrong type for socket"},
-    {10042, "Protocol not available"},
-    {10043, "Protocol not supported"},
-    {10044, "Socket type not supported"},
-    {10045, "Operation not supported on socket"},
-    {10046, "Protocol family not supported"},
-    {10047, "Address family not supported by protocol family"},
-    {10048, "Address already in use"},
-    {10049, "Address not available"},
-    {10050, "Network is down"},
-    {10051, "Network is unreachable"},
-    {10052, "Network dropped connection on reset"},
-    {10053, "Connection aborted"},
-    {10054, "Connection reset by peer"},
-    {10055, "No buffer space available"},
-    {10056, "Socket is already connected"},
-    {10057, "Socket is not connected"},
-    {10058, "Can't send after socket shutdown"},
-    {10059, "Too many references: can't splice"},
-    {10060, "Connection timed out"},
-    {10061, "Connection refused"},
-    {10062, "Too many levels of symbolic links"},
-    {10063, "File name too long"},
-    {10064, "Host is down"},
-    {10065, "No route to host"},
-    {10066, "Directory not empty"},
-    {10067, "Too many processes"},
-    {10068, "Too many users"},
-    {10069, "Disc quota exceeded"},
-    {10070, "Stale NFS file handle"},
-    {10071, "Too many levels of remote in path"},
-    {10091, "Network sub-system is unusable"},
-    {10092, "WinSock DLL cannot support this application"},
-    {10093, "WinSock not initialized"},
-    {11001, "Host not found"},
-    {11002, "Non-authoritative host not found"},
-    {11003, "Non-recoverable error"},
-    {11004, "No Data"},
-};
 
 struct ErrnoMapping {
   int errnoValue;
   int code;
 };
 
+// Where two errno values share a number, the first is the one whose text
+// stands for it.
 constexpr ErrnoMapping kErrnoMap[] = {
     {EINTR, 10004},
     {EBADF, 10009},
@@ -123,13 +67,37 @@ constexpr ErrnoMapping kErrnoMap[] = {
     {EREMOTE, 10071},
 };
 
+// The resolver value each host-lookup number stands for.
+int ResolverValueOf(int code) {
+  switch (code) {
+    case wsa::kHostNotFound: return EAI_NONAME;
+    case wsa::kTryAgain: return EAI_AGAIN;
+#ifdef EAI_NODATA
+    case wsa::kNoData: return EAI_NODATA;
+#else
+    case wsa::kNoData: return EAI_NONAME;
+#endif
+    default: return EAI_FAIL;
+  }
+}
+
 }  // namespace
 
+std::string SystemErrorText(int errnoValue) {
+  char buffer[256] = {};
+  // The GNU strerror_r returns its text, which need not be in `buffer`.
+  const char* text = ::strerror_r(errnoValue, buffer, sizeof buffer);
+  return text != nullptr ? text : "Unknown error " + std::to_string(errnoValue);
+}
+
+bool IsResolverError(int code) { return code >= wsa::kHostNotFound && code <= wsa::kNoData; }
+
 std::string ErrorDesc(int code) {
-  for (const ErrorText& entry : kErrorTexts) {
-    if (entry.code == code) return entry.text;
+  if (IsResolverError(code)) return ::gai_strerror(ResolverValueOf(code));
+  for (const ErrnoMapping& entry : kErrnoMap) {
+    if (entry.code == code) return SystemErrorText(entry.errnoValue);
   }
-  return "Not a WinSock error";
+  return SystemErrorText(code);
 }
 
 int SocketErrorFromErrno(int errnoValue) {
@@ -143,7 +111,7 @@ int SocketErrorFromErrno(int errnoValue) {
   return errnoValue;
 }
 
-int SocketErrorFromResolver(int gaiError) {
+int SocketErrorFromResolver(int gaiError, int systemErrno) {
   switch (gaiError) {
     case 0: return 0;
     case EAI_NONAME: return wsa::kHostNotFound;
@@ -151,11 +119,16 @@ int SocketErrorFromResolver(int gaiError) {
     case EAI_NODATA: return wsa::kNoData;
 #endif
     case EAI_AGAIN: return wsa::kTryAgain;
-    case EAI_SYSTEM: return SocketErrorFromErrno(errno);
+    case EAI_SYSTEM: return SocketErrorFromErrno(systemErrno);
     case EAI_FAMILY: return 10047;
     case EAI_MEMORY: return 10055;
     default: return wsa::kNoRecovery;
   }
+}
+
+std::string ResolverErrorText(int gaiError, int systemErrno) {
+  if (gaiError == EAI_SYSTEM) return SystemErrorText(systemErrno);
+  return ::gai_strerror(gaiError);
 }
 
 }  // namespace kesto

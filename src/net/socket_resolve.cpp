@@ -60,8 +60,8 @@ int WSocketResolveProto(const std::string& proto) {
   if (rc == 0 && found != nullptr) return found->p_proto;
   const int known = WellKnownProtocol(proto);
   if (known >= 0) return known;
-  throw ESocketException("WSocketResolveProto: Cannot convert protocol '" + proto + "', Error #" +
-                         std::to_string(SocketErrorFromErrno(rc != 0 ? rc : ENOENT)));
+  throw ESocketException("WSocketResolveProto: Cannot convert protocol '" + proto +
+                         "': " + (rc != 0 ? SystemErrorText(rc) : std::string("unknown protocol")));
 }
 
 std::uint16_t WSocketResolvePort(const std::string& port, const std::string& proto) {
@@ -78,8 +78,8 @@ std::uint16_t WSocketResolvePort(const std::string& port, const std::string& pro
   std::array<char, 1024> scratch{};
   const int rc = ::getservbyname_r(port.c_str(), proto.c_str(), &entry, scratch.data(), scratch.size(), &found);
   if (rc == 0 && found != nullptr) return static_cast<std::uint16_t>(found->s_port);
-  throw ESocketException("WSocketResolvePort: Cannot convert port '" + port + "', Error #" +
-                         std::to_string(SocketErrorFromErrno(rc != 0 ? rc : ENOENT)));
+  throw ESocketException("WSocketResolvePort: Cannot convert port '" + port +
+                         "': " + (rc != 0 ? SystemErrorText(rc) : std::string("unknown service")));
 }
 
 bool IsDottedText(const std::string& text) {
@@ -127,8 +127,9 @@ in_addr_t WSocketResolveHost(const std::string& host) {
   const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &result);
   if (rc != 0 || result == nullptr) {
     if (result != nullptr) ::freeaddrinfo(result);
-    throw ESocketException("WSocketResolveHost: Cannot convert host address '" + host + "', Error #" +
-                           std::to_string(SocketErrorFromResolver(rc != 0 ? rc : EAI_NONAME)));
+    const int systemErrno = errno;
+    throw ESocketException("WSocketResolveHost: Cannot convert host address '" + host +
+                           "': " + ResolverErrorText(rc != 0 ? rc : EAI_NONAME, systemErrno));
   }
   in_addr_t address = 0;
   std::memcpy(&address, &reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr, sizeof address);

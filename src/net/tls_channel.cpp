@@ -74,13 +74,14 @@ TlsChannel::~TlsChannel() {
 
 bool TlsChannel::Fail(const std::string& what, int result) {
   std::string message = what;
-  const std::string detail = OpenSslErrorText();
-  if (!detail.empty()) {
-    message += ": " + detail;
-  } else if (result == SSL_ERROR_SYSCALL || result == SSL_ERROR_SSL) {
-    message += ": the server broke off the protocol";
+  std::string detail = OpenSslErrorText();
+  if (detail.empty() && (result == SSL_ERROR_SYSCALL || result == SSL_ERROR_SSL))
+    detail = "the server broke off the protocol";
+  if (!detail.empty()) message += ": " + detail;
+  if (error_.empty()) {
+    error_ = message;
+    reason_ = detail.empty() ? what : detail;
   }
-  if (error_.empty()) error_ = message;
   return false;
 }
 
@@ -103,7 +104,9 @@ TlsChannel::Status TlsChannel::Handshake() {
   const long verify = SSL_get_verify_result(ssl_);
   if (verify != X509_V_OK) {
     ERR_clear_error();
-    error_ = "The certificate of " + peerName_ + " is not accepted: " + X509_verify_cert_error_string(verify);
+    reason_ = X509_verify_cert_error_string(verify);
+    error_ = "The certificate of " + peerName_ + " is not accepted: " + reason_;
+    certificateRejected_ = true;
     return Status::Failed;
   }
   Fail("The TLS handshake with " + peerName_ + " failed", reason);

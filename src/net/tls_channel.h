@@ -41,6 +41,10 @@ class TlsChannel {
   std::string TakeOutput();
   // Why the session failed, in plain words naming the peer.
   const std::string& Error() const { return error_; }
+  // The reason alone, without the sentence around it ("unable to get local
+  // issuer certificate"), and whether it was the certificate check that failed.
+  const std::string& Reason() const { return reason_; }
+  bool CertificateRejected() const { return certificateRejected_; }
 
  private:
   bool Fail(const std::string& what, int result);
@@ -50,6 +54,8 @@ class TlsChannel {
   ssl_st* ssl_ = nullptr;
   bool established_ = false;
   std::string error_;
+  std::string reason_;
+  bool certificateRejected_ = false;
 };
 
 }  // namespace kesto

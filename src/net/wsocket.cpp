@@ -107,7 +107,7 @@ void TWSocket::ReportError(const std::string& message) {
   throw ESocketException(message);
 }
 
-void TWSocket::SocketError(const std::string& operation, int code) {
+void TWSocket::SocketError(const std::string& operation, int code, int systemErrno) {
   if (code == wsa::kConnectionReset || code == wsa::kNotConnected) {
     const bool wasOpen = state_ != wsClosed;
     CloseHandle();
@@ -118,7 +118,8 @@ void TWSocket::SocketError(const std::string& operation, int code) {
     ChangeState(wsClosed);
   }
   lastError_ = code;
-  ReportError("Error " + std::to_string(code) + " in function " + operation + "\r\n" + ErrorDesc(code));
+  // The number stays inside the program; the words are the system's own.
+  ReportError(operation + ": " + (systemErrno != 0 ? SystemErrorText(systemErrno) : ErrorDesc(code)));
 }
 
 void TWSocket::ChangeState(TSocketState next) {
@@ -181,7 +182,8 @@ void TWSocket::Connect() {
   const int type = protoNumber_ == IPPROTO_TCP ? SOCK_STREAM : protoNumber_ == IPPROTO_UDP ? SOCK_DGRAM : SOCK_RAW;
   fd_ = ::socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protoNumber_);
   if (fd_ < 0) {
-    SocketError("Connect (socket)", SocketErrorFromErrno(errno));
+    const int systemErrno = errno;
+    SocketError("Connect (socket)", SocketErrorFromErrno(systemErrno), systemErrno);
     return;
   }
   handle_ = NextHandle();
@@ -197,7 +199,8 @@ void TWSocket::Connect() {
 
 bool TWSocket::SetOption(int level, int name, const void* value, socklen_t size, const char* what) {
   if (::setsockopt(fd_, level, name, value, size) == 0) return true;
-  SocketError(what, SocketErrorFromErrno(errno));
+  const int systemErrno = errno;
+  SocketError(what, SocketErrorFromErrno(systemErrno), systemErrno);
   return false;
 }
 
@@ -207,14 +210,16 @@ void TWSocket::ConnectUdp() {
   local.sin_port = localPortNumber_;
   if (!ParseDotted(localAddr_, local.sin_addr.s_addr)) local.sin_addr.s_addr = INADDR_ANY;
   if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-    lastError_ = SocketErrorFromErrno(errno);
-    ReportError("winsock.bind failed, error #" + std::to_string(lastError_));
+    const int systemErrno = errno;
+    lastError_ = SocketErrorFromErrno(systemErrno);
+    ReportError("bind: " + SystemErrorText(systemErrno));
     return;
   }
   socklen_t length = sizeof local;
   if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-    lastError_ = SocketErrorFromErrno(errno);
-    ReportError("winsock.getsockname failed, error #" + std::to_string(lastError_));
+    const int systemErrno = errno;
+    lastError_ = SocketErrorFromErrno(systemErrno);
+    ReportError("getsockname: " + SystemErrorText(systemErrno));
     return;
   }
   localPort_ = std::to_string(ntohs(local.sin_port));
@@ -247,8 +252,9 @@ void TWSocket::ConnectTcp() {
     local.sin_port = localPortNumber_;
     if (!ParseDotted(localAddr_, local.sin_addr.s_addr)) local.sin_addr.s_addr = INADDR_ANY;
     if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-      lastError_ = SocketErrorFromErrno(errno);
-      ReportError("winsock.bind failed, error #" + std::to_string(lastError_));
+      const int systemErrno = errno;
+      lastError_ = SocketErrorFromErrno(systemErrno);
+      ReportError("bind: " + SystemErrorText(systemErrno));
       return;
     }
   }
@@ -258,9 +264,10 @@ void TWSocket::ConnectTcp() {
   remote.sin_port = remotePort_;
   remote.sin_addr.s_addr = remoteAddr_;
   if (::connect(fd_, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0 && errno != EINPROGRESS) {
-    const int code = SocketErrorFromErrno(errno);
+    const int systemErrno = errno;
+    const int code = SocketErrorFromErrno(systemErrno);
     lastError_ = code;
-    SocketError("Connect", code);
+    SocketError("Connect", code, systemErrno);
     return;
   }
   // The outcome is reported once the handle turns writable.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "net/host_lookup.h"
 #include "net/socket_buffer.h"
 #include "net/tls_channel.h"
 
@@ -76,6 +77,9 @@ class TWSocket : public QObject {
   int LastError() const { return lastError_; }
   const std::string& DnsResult() const { return dnsResult_; }
   const std::vector<std::string>& DnsResultList() const { return dnsResultList_; }
+  // Why the last lookup failed, in the resolver's words ("Name or service not
+  // known"); empty after a lookup that found the host.
+  const std::string& DnsErrorText() const { return dnsErrorText_; }
   std::int64_t ReadCount() const { return readCount_; }
   unsigned ComponentOptions() const { return options_; }
   void SetComponentOptions(unsigned options) { options_ = options; }
@@ -105,6 +109,10 @@ class TWSocket : public QObject {
   void StartTls(const std::string& peerName);
   bool TlsActive() const { return tls_ != nullptr; }
   bool TlsEstablished() const;
+  // Why the last TLS session failed, the reason alone, and whether the
+  // server's certificate was what failed; empty and false after a success.
+  const std::string& TlsFailureReason() const { return tlsFailureReason_; }
+  bool TlsCertificateRejected() const { return tlsCertificateRejected_; }
   // Deletes the socket once the event loop regains control; safe from inside
   // any of the socket's own events.
   void ReleaseLater();
@@ -125,13 +133,14 @@ class TWSocket : public QObject {
 
   bool IsTcp() const { return protoNumber_ == IPPROTO_TCP; }
   void ReportError(const std::string& message);
-  void SocketError(const std::string& operation, int code);
+  // `systemErrno`, when known, gives the words; else the number's own.
+  void SocketError(const std::string& operation, int code, int systemErrno = 0);
   void ChangeState(TSocketState next);
   void ResetSettings();
   void InternalClose(bool graceful, int error);
   void CloseHandle();
   void CancelDnsLookup();
-  void DnsLookupCompleted(std::uint64_t handle, int error, const std::vector<std::string>& addresses);
+  void DnsLookupCompleted(std::uint64_t handle, const HostLookupResult& result);
   bool ResolveAll();
   void ConnectUdp();
   void ConnectTcp();
@@ -173,6 +182,7 @@ class TWSocket : public QObject {
   int lastError_ = 0;
   std::string lastMessage_;
   std::string dnsResult_;
+  std::string dnsErrorText_;
   std::vector<std::string> dnsResultList_;
   std::int64_t readCount_ = 0;
   unsigned options_ = 0;
@@ -190,6 +200,8 @@ class TWSocket : public QObject {
   std::uint64_t pendingLookup_ = 0;
   std::unique_ptr<TlsChannel> tls_;
   std::string tlsPlain_;  // decrypted, not yet received
+  std::string tlsFailureReason_;
+  bool tlsCertificateRejected_ = false;
 };
 
 }  // namespace kesto

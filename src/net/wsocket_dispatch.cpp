@@ -171,7 +171,8 @@ void TWSocket::TryToSend() {
                       reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
     }
     if (sent < 0) {
-      const int code = SocketErrorFromErrno(errno);
+      const int systemErrno = errno;
+      const int code = SocketErrorFromErrno(systemErrno);
       if (code == wsa::kWouldBlock) {
         WantWrite(true);
         return;
@@ -183,7 +184,7 @@ void TWSocket::TryToSend() {
         TriggerSession(OnSessionClosed, code);
         return;
       }
-      SocketError("TryToSend failed", code);
+      SocketError("Send", code, systemErrno);
       return;
     }
     chunk.Remove(static_cast<int>(sent));

@@ -13,7 +13,9 @@ void TWSocket::DnsLookup(const std::string& host) {
   CancelDnsLookup();
   dnsResult_.clear();
   dnsResultList_.clear();
+  dnsErrorText_.clear();
   if (host.empty()) {
+    dnsErrorText_ = "no host name";
     ReportError("DNS lookup: invalid host name.");
     TriggerSession(OnDnsLookupDone, wsa::kInvalidArgument);
     return;
@@ -26,24 +28,27 @@ void TWSocket::DnsLookup(const std::string& host) {
     return;
   }
   try {
-    pendingLookup_ = HostLookups::Start(host, [this](std::uint64_t handle, const HostLookupResult& result) {
-      DnsLookupCompleted(handle, result.error, result.addresses);
-    });
+    pendingLookup_ = HostLookups::Start(
+        host, [this](std::uint64_t handle, const HostLookupResult& result) { DnsLookupCompleted(handle, result); });
   } catch (const std::system_error& error) {
     lastError_ = SocketErrorFromErrno(error.code().value());
-    ReportError(host + ": can't start DNS lookup, error #" + std::to_string(lastError_));
+    dnsErrorText_ = SystemErrorText(error.code().value());
+    ReportError(host + ": the host lookup cannot start: " + dnsErrorText_);
   }
 }
 
-void TWSocket::DnsLookupCompleted(std::uint64_t handle, int error, const std::vector<std::string>& addresses) {
+void TWSocket::DnsLookupCompleted(std::uint64_t handle, const HostLookupResult& result) {
   if (handle != pendingLookup_) return;
   pendingLookup_ = 0;
-  if (error == 0) {
-    dnsResultList_ = addresses;
-    if (!addresses.empty()) dnsResult_ = addresses.front();
+  if (result.error == 0) {
+    dnsResultList_ = result.addresses;
+    if (!result.addresses.empty()) dnsResult_ = result.addresses.front();
+  } else {
+    // A scripted answer may carry the number alone.
+    dnsErrorText_ = result.reason.empty() ? ErrorDesc(result.error) : result.reason;
   }
   try {
-    TriggerSession(OnDnsLookupDone, error);
+    TriggerSession(OnDnsLookupDone, result.error);
   } catch (...) {
     HandleBackgroundException(std::current_exception());
   }

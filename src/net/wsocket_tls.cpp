@@ -31,6 +31,8 @@ void TWSocket::StartTls(const std::string& peerName) {
   }
   tls_ = std::make_unique<TlsChannel>(peerName);
   tlsPlain_.clear();
+  tlsFailureReason_.clear();
+  tlsCertificateRejected_ = false;
   // The client speaks first: the hello goes out now.
   if (tls_->Handshake() == TlsChannel::Status::Failed) {
     TlsFailed(tls_->Error());
@@ -48,6 +50,10 @@ void TWSocket::FlushTls() {
 void TWSocket::TlsFailed(const std::string& message) {
   const std::uint64_t handle = handle_;
   lastError_ = wsa::kConnectionAborted;
+  if (tls_ != nullptr) {
+    tlsFailureReason_ = tls_->Reason().empty() ? message : tls_->Reason();
+    tlsCertificateRejected_ = tls_->CertificateRejected();
+  }
   // Reported before the connection goes, so that the owner hears the reason
   // and not a mere hang-up.
   ReportError(message);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +62,7 @@ void TjsMaxMem::Defrag(std::int64_t megabytes) {
 }
 
 void TjsMaxMem::Run(std::int64_t blocks) {
+  claimRefusal_ = 0;
   if (OnBeforeDefrag) OnBeforeDefrag(*this);
   if (blocks <= 0 || !allocator_) return;
 
@@ -78,8 +80,11 @@ void TjsMaxMem::Run(std::int64_t blocks) {
   std::int64_t total = 2 * blocks;
   std::int64_t steps = 0;
   for (std::int64_t i = 0; i < blocks; ++i) {
+    errno = 0;
     void* block = allocator_->ClaimBacked(kBlockSize);
     if (block == nullptr) {
+      // Nothing at all: the user is told why rather than shown a run that did nothing.
+      if (steps == 0) claimRefusal_ = errno != 0 ? errno : ENOMEM;
       // The system has no more to give: release what was granted, counting
       // the run as that long so that the releasing half still ends at 100
       // and never reports an amount of the claiming half.

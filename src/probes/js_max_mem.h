@@ -56,6 +56,10 @@ class TjsMaxMem {
   // (an exception of a handler is passed on after that).
   void Defrag(std::int64_t megabytes);
   bool Busy() const { return busy_; }
+  // The errno of the system's refusal when the last run could not claim a
+  // single block of what it was asked for; 0 when it claimed some, or was
+  // asked for none.
+  int ClaimRefusal() const { return claimRefusal_; }
 
   // Bytes of physical memory at construction; 0 when unknown.
   std::int64_t TotalMemory() const { return totalMemory_; }
@@ -70,6 +74,7 @@ class TjsMaxMem {
 
  private:
   void Run(std::int64_t blocks);
+  int claimRefusal_ = 0;
   void ReportProgress(std::int64_t steps, std::int64_t total);
 
   std::unique_ptr<MachineSource> memory_;

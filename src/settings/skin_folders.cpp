@@ -1,5 +1,9 @@
 #include "settings/skin_folders.h"
 
+#include <QCoreApplication>
+#include <QString>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -56,6 +60,45 @@ std::string UserSkinFolder() {
 
 std::vector<std::string> SkinFolders(const std::string& programFolder) {
   return {ShippedSkinFolder(programFolder), UserSkinFolder()};
+}
+
+std::vector<std::string> SkinSearchFolders(const std::string& programFolder) {
+  const std::filesystem::path installed =
+      std::filesystem::path(WithSlash(programFolder)) / ".." / "share" / "kestomon" / "skin";
+  std::vector<std::string> folders = {WithSlash(programFolder) + "skin/",
+                                      WithSlash(installed.lexically_normal().string()), UserSkinFolder()};
+  // A program installed where the user's data lives names a folder twice.
+  std::vector<std::string> unique;
+  for (const std::string& folder : folders)
+    if (std::find(unique.begin(), unique.end(), folder) == unique.end()) unique.push_back(folder);
+  return unique;
+}
+
+bool FolderHasSkin(const std::string& folder) {
+  // The skin menu's own search goes no deeper than a skin's folder and its
+  // subfolders; a bound keeps a huge tree (a link to /) from stalling the start.
+  constexpr int kMaxEntries = 10000;
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied,
+                                                   error);
+  int seen = 0;
+  for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (++seen > kMaxEntries) break;
+    std::error_code typeError;
+    if (it->path().extension() == ".xml" && it->is_regular_file(typeError)) return true;
+  }
+  return false;
+}
+
+std::string NoSkinMessage(const std::vector<std::string>& searched, const std::string& userFolder) {
+  QString folders;
+  for (const std::string& folder : searched) folders += QStringLiteral("\n  ") + QString::fromStdString(folder);
+  return QCoreApplication::translate("kesto::SkinFolders",
+                                     "No skin was found. The program looked in these folders, in this order:%1\n"
+                                     "Install the skins that come with the program's package, or put a skin "
+                                     "(a folder with its .xml file and pictures) into %2")
+      .arg(folders, QString::fromStdString(userFolder))
+      .toStdString();
 }
 
 std::string SkinPathFromSetting(const std::string& setting, const std::string& programFolder) {

@@ -19,6 +19,16 @@ std::string UserSkinFolder();
 // The shipped folder, then the user's: the folders the skin menu searches.
 std::vector<std::string> SkinFolders(const std::string& programFolder);
 
+// Every folder where the program looks for the skins it comes with and the
+// user's own, in the order it looks: "skin" beside it, the installed
+// "../share/kestomon/skin", the user's folder. Whether they exist or not.
+std::vector<std::string> SkinSearchFolders(const std::string& programFolder);
+// True when a skin file (*.xml) lies in `folder` or below it.
+bool FolderHasSkin(const std::string& folder);
+// What the program says when none of `searched` holds a skin: where it
+// looked, in order, and what to do (`userFolder` is where one's own go).
+std::string NoSkinMessage(const std::vector<std::string>& searched, const std::string& userFolder);
+
 // The settings file keeps the skin as "skin\<folder>\<file>.xml" for a
 // shipped skin (so that moving or reinstalling the program keeps it) and as
 // a full path for any other. These turn that text into the file and back.

@@ -137,14 +137,32 @@ TEST_F(CheckMail, OneCheckWithTheStoredAccount) {
       << "the stored password is unscrambled before it is sent";
 }
 
-TEST_F(CheckMail, ARefusedConnectionSaysWhy) {
+// A failed check says what happened, in the system's words, and what to do.
+// The unknown name has a label over 63 characters: the system's resolver
+// refuses it without asking a name server.
+TEST_F(CheckMail, AFailedCheckSaysWhatHappenedAndWhatToDo) {
   const std::string port = std::to_string(UnusedTcpPort());
-  WriteSettings("MailHost=127.0.0.1\nMailUser=alice\nMailPass=" + Scrambled("x") + "\nMailPort=" + port +
-                "\nMailTLS=0\n");
-  const auto run = test::RunProgram({"--check-mail"}, program);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "Checking alice at 127.0.0.1:" + port + " (plain)\nError: Cannot connect to 127.0.0.1:" + port +
-                         ": Connection refused\n");
+  const std::string unknown = std::string(64, 'p') + ".invalid";
+  struct Row {
+    const char* name;
+    std::string host;
+    std::string error;
+  } const rows[] = {
+      {"nothing listens", "127.0.0.1",
+       "Error: The mail server 127.0.0.1:" + port +
+           " refused the connection: Connection refused. Check the server name and the port in Settings → Mail.\n"},
+      {"no such host", unknown,
+       "Error: Cannot find the mail server \"" + unknown +
+           "\": Name or service not known. Check the server name in Settings → Mail.\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteSettings("MailHost=" + row.host + "\nMailUser=alice\nMailPass=" + Scrambled("x") + "\nMailPort=" + port +
+                  "\nMailTLS=0\n");
+    const auto run = test::RunProgram({"--check-mail"}, program);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "Checking alice at " + row.host + ":" + port + " (plain)\n" + row.error);
+  }
 }
 
 TEST_F(CheckMail, TlsFromTheStartWithoutAPortGoesToItsOwnPort) {

@@ -62,9 +62,10 @@ TEST(CheckMailTls, CountsTheMailOrNamesTheCertificateProblem) {
     untrusted.insert("SSL_CERT_FILE", QString::fromStdString(certificates.otherCaFile));
     const auto refused = test::RunProgram({"--check-mail"}, program, untrusted);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.out, checking +
-                               "Error: The certificate of 127.0.0.2 is not accepted: unable to get local issuer "
-                               "certificate\n");
+    EXPECT_EQ(refused.out, checking + "Error: The certificate of the mail server 127.0.0.2:" + port +
+                               " is not accepted: unable to get local issuer certificate. Check the server name in "
+                               "Settings → Mail; a server with a certificate of its own needs that certificate "
+                               "among the system's trusted ones.\n");
     EXPECT_EQ(Count(dovecot.Log(), kLogin), loginsBefore) << dovecot.Log();
   }
 }

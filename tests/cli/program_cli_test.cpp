@@ -59,6 +59,17 @@ TEST(ProgramCommandLine, AWrongCommandLineSaysWhatAndEndsWithTwo) {
   }
 }
 
+// The time check's failures say what happened and what to do. The unknown
+// name has a label over 63 characters, which the system's resolver refuses
+// without asking a name server.
+TEST(ProgramCommandLine, AFailedTimeCheckSaysWhatHappenedAndWhatToDo) {
+  const std::string unknown = std::string(64, 't') + ".invalid";
+  const auto run = RunProgram({"--sntp", QString::fromStdString(unknown)});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "Error: Cannot find the time server \"" + unknown +
+                         "\": Name or service not known. Check the server name in Settings → Clock.\n");
+}
+
 TEST(ProgramCommandLine, AnArgumentNeitherOursNorQtsStopsTheGadgetBeforeItShows) {
   test::TempDir runtime;  // a lock of its own, so no other gadget can answer for it
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

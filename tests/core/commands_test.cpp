@@ -186,6 +186,7 @@ TEST_F(Commands, OptimisationEntriesAskForTheirShareOfTheMemoryNow) {
 TEST_F(Commands, OptimiserRunCountsTheTrayUpTo100) {
   StartFresh("DefragValue=8\n");
   form->RunDefrag = runOptimiser;
+  boxes.notices.clear();  // the start's own, of the missing skin
   form->Menu().NSetValue->trigger();
   // The tray is cleared (a picture of nothing), counts the progress in
   // eight pictures and gets the program's icon back.
@@ -194,6 +195,25 @@ TEST_F(Commands, OptimiserRunCountsTheTrayUpTo100) {
                                              "tray picture", "tray icon"};
   EXPECT_EQ(*desktop, expected);
   EXPECT_FALSE(form->MaxMem().Busy());
+  EXPECT_TRUE(boxes.notices.empty());
+}
+
+// A run that gets no memory at all says why and what to do, without a box
+// that waits; a run that gets some says nothing of the kind.
+TEST_F(Commands, AnOptimiserRunThatGetsNoMemorySaysWhy) {
+  StartFresh("DefragValue=8\n");
+  form->RunDefrag = runOptimiser;
+  refuseBlocks = true;
+  boxes.notices.clear();  // the start's own, of the missing skin
+  form->Menu().NSetValue->trigger();
+  ASSERT_EQ(boxes.notices.size(), 1u);
+  EXPECT_EQ(boxes.notices[0].text,
+            "The memory optimiser could not claim any memory: Cannot allocate memory. Close some programs, or "
+            "choose a smaller amount in Settings → Memory.");
+  EXPECT_TRUE(boxes.shown.empty());
+  refuseBlocks = false;
+  form->Menu().NSetValue->trigger();
+  EXPECT_EQ(boxes.notices.size(), 1u);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // A main window on fake machine figures, a settings file in a temp folder and
 // scripted message boxes.
 #include <gtest/gtest.h>
+
 #include <QTest>
+#include <cerrno>
 
 #include <algorithm>
 #include <memory>
@@ -92,11 +94,11 @@ struct FakeClocks final : WallClock {
   double LocalNow() override { return local; }
 };
 struct FakeSystemClock final : SystemClock {
-  FakeSystemClock(std::vector<double>* sets, std::string* refusal, ClockSyncState* sync)
-      : sets_(sets), refusal_(refusal), sync_(sync) {}
+  FakeSystemClock(std::vector<double>* sets, std::string* refusal, ClockSyncState* sync, bool* notPermitted)
+      : sets_(sets), refusal_(refusal), sync_(sync), notPermitted_(notPermitted) {}
   ClockSetResult SetUtcTime(double utcDateTime, double /*offsetSeconds*/) override {
     sets_->push_back(utcDateTime);
-    return refusal_->empty() ? ClockSetResult{true, "", false} : ClockSetResult{false, *refusal_, false};
+    return refusal_->empty() ? ClockSetResult{true, "", false} : ClockSetResult{false, *refusal_, *notPermitted_};
   }
   ClockSyncState SyncState() override { return *sync_; }
 
@@ -104,13 +106,24 @@ struct FakeSystemClock final : SystemClock {
   std::vector<double>* sets_;
   std::string* refusal_;
   ClockSyncState* sync_;
+  bool* notPermitted_;
 };
 
 // Blocks from the heap, so a real optimiser run in a test stays small and quick.
 class HeapBlocks final : public BlockAllocator {
  public:
-  void* Claim(std::size_t bytes) override { return ::operator new(bytes); }
+  explicit HeapBlocks(const bool* refuse = nullptr) : refuse_(refuse) {}
+  void* Claim(std::size_t bytes) override {
+    if (refuse_ != nullptr && *refuse_) {
+      errno = ENOMEM;
+      return nullptr;
+    }
+    return ::operator new(bytes);
+  }
   void Release(void* block, std::size_t) override { ::operator delete(block); }
+
+ private:
+  const bool* refuse_;
 };
 
 struct MainFormFixture : ::testing::Test {
@@ -123,6 +136,7 @@ struct MainFormFixture : ::testing::Test {
   std::shared_ptr<FakeTrayState> tray = std::make_shared<FakeTrayState>();
   std::unique_ptr<TMainForm> form;
   int defrags = 0;
+  bool refuseBlocks = false;  // the optimiser's memory refuses every block
   std::int64_t lastDefragMB = -1;
   std::function<void(std::int64_t)> runOptimiser;  // the form's own, before the test replaced it
   int terminated = 0;
@@ -132,6 +146,7 @@ struct MainFormFixture : ::testing::Test {
   std::shared_ptr<FakeClocks> clocks = std::make_shared<FakeClocks>();
   std::vector<double> clockSets;     // every UTC date-time the system clock was set to
   std::string clockRefusal;          // non-empty: setting the clock fails with this reason
+  bool clockNotPermitted = true;     // ... for want of the right
   ClockSyncState clockSync;          // what the system says of its own synchronisation
   SilentUdpServer silentTimeServer;  // a time server that never answers
   std::string commandSocket;         // where the window takes commands from other processes; empty: nowhere
@@ -180,9 +195,9 @@ struct MainFormFixture : ::testing::Test {
     env.machine = std::make_unique<FakeMachine>(machine);
     env.interfaces = std::make_unique<FakeInterfaces>(interfaces);
     env.optimiserMachine = std::make_unique<FakeMachine>(machine);
-    env.blockAllocator = std::make_unique<HeapBlocks>();
+    env.blockAllocator = std::make_unique<HeapBlocks>(&refuseBlocks);
     env.wallClock = clocks;
-    env.systemClock = std::make_unique<FakeSystemClock>(&clockSets, &clockRefusal, &clockSync);
+    env.systemClock = std::make_unique<FakeSystemClock>(&clockSets, &clockRefusal, &clockSync, &clockNotPermitted);
     env.messageBoxes = &boxes;
     env.terminate = [this] { ++terminated; };
     env.windowStacking = std::make_shared<FakeWindowStacking>(desktop);

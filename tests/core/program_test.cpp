@@ -43,6 +43,37 @@ TEST_F(ProgramFixture, SecondStartHandsOverToTheFirstAndEnds) {
   EXPECT_EQ(EndWith(*first, SIGTERM), 0);
 }
 
+// The copy has no skins beside it: the start names on stderr every folder it
+// searched, in order, and goes on to take its commands.
+TEST_F(ProgramFixture, AStartWithoutSkinsSaysWhereItLooked) {
+  const test::TempDir data;
+  auto gadget =
+      Launch([&data](QProcessEnvironment& env) { env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path())); },
+             {}, QProcess::SeparateChannels);
+  ASSERT_TRUE(HoldsLock(*gadget));
+  std::string err;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (err.find("into ") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    gadget->waitForReadyRead(100);
+    err += gadget->readAllStandardError().toStdString();
+  }
+  const std::string programFolder = std::filesystem::path(program).parent_path().string();
+  const std::string folders[] = {
+      programFolder + "/skin/",
+      std::filesystem::path(programFolder + "/../share/kestomon/skin/").lexically_normal().string(),
+      data.Path() + "/kestomon/skin/"};
+  std::size_t at = err.find("kestomon: No skin was found.");
+  ASSERT_NE(at, std::string::npos) << err;
+  for (const std::string& folder : folders) {
+    at = err.find("\n  " + folder + "\n", at);
+    ASSERT_NE(at, std::string::npos) << folder << " in order in:\n" << err;
+  }
+  EXPECT_NE(err.find("Install the skins", at), std::string::npos) << err;
+  EXPECT_EQ(RunToEnd({"--quit"}), 0) << "the notice does not hold the gadget up";
+  ASSERT_TRUE(gadget->waitForFinished(20000));
+  EXPECT_EQ(gadget->exitCode(), 0);
+}
+
 TEST_F(ProgramFixture, QuitCommandEndsTheGadgetWithTheSettingsSaved) {
   std::string err;
   EXPECT_EQ(RunToEnd({"--quit"}, &err), 1) << "no gadget yet";

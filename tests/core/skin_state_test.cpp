@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "main_form_fixture.h"
+#include "settings/skin_folders.h"
+#include "support/scoped_env.h"
 #include "support/ui_language_pin.h"
 
 namespace kesto {
@@ -124,9 +126,30 @@ TEST_F(Skins, ABrokenSkinFromTheMenuLeavesTheWorkingOneInPlace) {
   EXPECT_NE(std::find(menu.begin(), menu.end(), "good*"), menu.end()) << "still the current skin";
 }
 
-TEST_F(Skins, EmptySkinFolderGivesAnEmptyMenu) {
+// Without a skin anywhere the start says where it looked, every folder in
+// order, and what to do, without a box that waits; the empty menu says the
+// same, and the setting is kept for when the skins come back.
+TEST_F(Skins, WithoutAnySkinTheStartAndTheMenuSayWhereItLooked) {
+  const test::TempDir data;
+  const test::ScopedEnv dataHome("XDG_DATA_HOME", data.Path());
   Start();
-  EXPECT_TRUE(SkinMenu().empty());
+  const std::vector<std::string> folders = {
+      dir.Path() + "/skin/", std::filesystem::path(dir.Path() + "/../share/kestomon/skin/").lexically_normal().string(),
+      data.Path() + "/kestomon/skin/"};
+  ASSERT_EQ(boxes.notices.size(), 1u);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(boxes.notices[0].text, NoSkinMessage(folders, folders[2]));
+  EXPECT_EQ(SkinMenu(), (std::vector<std::string>{"No skins found", "Looked in " + folders[0],
+                                                  "Looked in " + folders[1], "Looked in " + folders[2]}));
+  EXPECT_EQ(form->SkinPath(), dir.Path() + "/skin/default/default.xml");
+
+  // The user's own skin is enough to end the notice, and it fills the menu.
+  Stop();
+  boxes.notices.clear();
+  data.Write("kestomon/skin/own/own.xml", "<skin/>");
+  Start();
+  EXPECT_TRUE(boxes.notices.empty());
+  EXPECT_EQ(SkinMenu(), std::vector<std::string>{"own"});
 }
 
 }  // namespace

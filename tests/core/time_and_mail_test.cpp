@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "main_form_fixture.h"
+#include "net/loopback_server.h"
 #include "settings/profile_file.h"
 #include "support/ui_language_pin.h"
 
@@ -11,6 +12,9 @@ namespace {
 using TimeCommand = test::MainFormFixture;
 
 constexpr double kSecond = 1.0 / 86400.0;
+constexpr const char* kNotPermitted =
+    "The clock was not set: Operation not permitted. Setting the clock needs the administrator's permission; "
+    "turn on the system's network time instead, or ask the administrator.";
 
 TEST_F(TimeCommand, AsksThenSetsTheClockAtTheMomentOfTheAnswer) {
   const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
@@ -47,8 +51,18 @@ TEST_F(TimeCommand, RefusedClockIsReportedNotCelebrated) {
   boxes.nextAnswers = {MsgAnswer::Ok};
   form->SntpCliGetNtp(2.0);
   ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_EQ(boxes.shown[1].text, "時刻を修正できません\r\nOperation not permitted");
-  EXPECT_NE(boxes.shown[1].text, "正常に修正しました");
+  EXPECT_EQ(boxes.shown[1].text, kNotPermitted);
+  EXPECT_EQ(boxes.shown[1].caption, "Error");
+
+  // Any other refusal says so without sending the user to the administrator.
+  clockNotPermitted = false;
+  clockRefusal = "Invalid argument";
+  boxes.nextAnswers = {MsgAnswer::Ok};
+  form->SntpCliGetNtp(2.0);
+  ASSERT_EQ(boxes.shown.size(), 4u);
+  EXPECT_EQ(boxes.shown[3].text,
+            "The clock was not set: Invalid argument. Try again; if it keeps failing, set the clock in the system "
+            "settings.");
 }
 
 TEST_F(TimeCommand, AutomaticModeSetsTheServerTimeSilently) {
@@ -61,7 +75,7 @@ TEST_F(TimeCommand, AutomaticModeSetsTheServerTimeSilently) {
   clockRefusal = "Operation not permitted";
   form->SntpCliGetNtp(5.0);
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "時刻を修正できません\r\nOperation not permitted");
+  EXPECT_EQ(boxes.shown[0].text, kNotPermitted);
 }
 
 // A clock the system's time service keeps is not set by hand: the user is
@@ -109,7 +123,8 @@ TEST_F(TimeCommand, ServerTextThatIsNoAddressIsNamed) {
     form->Menu().NTime->trigger();
     EXPECT_TRUE(form->Menu().NTime->isEnabled());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, std::string("NTPサーバーのアドレスが正しくありません: ") + server);
+    EXPECT_EQ(boxes.shown[0].text, std::string("The time server \"") + server +
+                                       "\" is not a server address. Write it as HOST or HOST:PORT in Settings → Clock.");
   }
 }
 
@@ -148,7 +163,7 @@ TEST_F(TimeCommand, FailureShowsTheWarningAndEnablesTheEntryFirst) {
   EXPECT_TRUE(form->Menu().NTime->isEnabled());
   form->SntpCliError();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "サーバーに接続できません");
+  EXPECT_EQ(boxes.shown[0].text.rfind("Asking the time server 127.0.0.1 failed: ", 0), 0u) << boxes.shown[0].text;
   EXPECT_EQ(boxes.shown[0].caption, "Error");
 }
 
@@ -160,7 +175,10 @@ TEST_F(TimeCommand, SilentServerTimesOut) {
   form->Menu().NTime->trigger();
   QTRY_COMPARE_WITH_TIMEOUT(form->Menu().NTime->isEnabled(), true, 5000);
   QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), std::size_t{1}, 2000);
-  EXPECT_EQ(boxes.shown[0].text, "サーバーに接続できません");
+  EXPECT_EQ(boxes.shown[0].text,
+            "The time server 127.0.0.1 did not answer within 1 s. Check the network "
+            "connection and the server in Settings → Clock; a firewall may block NTP (UDP port "
+            "123).");
 }
 
 using MailCount = test::MainFormFixture;
@@ -172,6 +190,63 @@ TEST_F(MailCount, FollowsTheChecks) {
   EXPECT_EQ(form->State.MailCount, 3);
   form->MailChkError();
   EXPECT_EQ(form->State.MailCount, -1);
+}
+
+// A failed check is told once in a notice that does not wait, and stays in
+// the mail meter's tooltip, until a check works; then the next failure is
+// news again.
+TEST_F(MailCount, AFailedCheckIsToldOnceUntilACheckWorks) {
+  dir.Write("skin/mail/mail.xml", R"(<meter data="mail" left="0" top="0"/>)");
+  WriteDigitGlyphs("skin/mail/");
+  test::TcpServer server;
+  bool refuse = true;
+  server.onAccept = [](test::TcpServer& s) { s.Send("+OK ready\r\n"); };
+  server.onLine = [&refuse](test::TcpServer& s, const std::string& line) {
+    const std::string word = line.substr(0, line.find(' '));
+    if (word == "pass" && refuse)
+      s.Send("-ERR [AUTH] Authentication failed.\r\n");
+    else
+      s.Send(word == "stat" ? "+OK 2 20\r\n" : "+OK\r\n");
+    if (word == "quit") s.CloseClient();
+  };
+  const std::string port = std::to_string(server.Port());
+  Settings("Skin=skin/mail/mail.xml\nMailHost=127.0.0.1\nMailUser=alice\nMailPass=b\nMailTLS=0\nMailPort=" + port +
+           "\n");
+  const std::string told = "The mail server 127.0.0.1:" + port +
+                           " refused the login: -ERR [AUTH] Authentication failed. Check the user name and password "
+                           "in Settings → Mail.";
+  const auto checkOnce = [this] {
+    form->MailChk().CheckMail();  // ignored while one runs
+    ASSERT_TRUE(test::WaitFor([this] { return !form->MailChk().Checking(); }, 10000));
+  };
+  const auto mailTip = [this] {
+    for (const TMeterImage* meter : form->Widgets.Meters)
+      if (meter->Tag == dsMail) return meter->toolTip().toStdString();
+    return std::string("no mail meter");
+  };
+
+  Start();  // the skin's mail meter starts the first check
+  ASSERT_TRUE(test::WaitFor([this] { return !boxes.notices.empty(); }, 10000));
+  checkOnce();
+  EXPECT_EQ(boxes.notices[0].text, told);
+  EXPECT_EQ(boxes.notices[0].icon, MsgIcon::Warning);
+  EXPECT_EQ(form->MailProblem(), told);
+  EXPECT_EQ(mailTip(), told);
+
+  checkOnce();
+  EXPECT_EQ(boxes.notices.size(), 1u) << "the same failure again is no news";
+  EXPECT_TRUE(boxes.shown.empty()) << "nothing waits for an answer";
+
+  refuse = false;
+  checkOnce();
+  EXPECT_EQ(form->State.MailCount, 2);
+  EXPECT_EQ(form->MailProblem(), "");
+  EXPECT_EQ(mailTip(), "");
+
+  refuse = true;
+  checkOnce();
+  ASSERT_EQ(boxes.notices.size(), 2u) << "after a check that worked it is news again";
+  EXPECT_EQ(boxes.notices[1].text, told);
 }
 
 TEST_F(MailCount, StoredPasswordIsUnscrambled) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,38 @@ TEST(QtMessageBoxes, TextButtonsIconAndAnswer) {
     EXPECT_EQ(b.seen.buttons, c.shownButtons) << c.name;
     EXPECT_EQ(b.seen.icon, c.shownIcon) << c.name;
   }
+}
+
+// A notice shows at once and returns: the program goes on while it is open.
+// Closing it deletes it, and the boxes take the ones still open with them.
+TEST(QtMessageBoxes, ANoticeDoesNotWaitAndGoesWhenClosedOrWithTheBoxes) {
+  const auto notices = [] {
+    QList<QMessageBox*> open;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) open.append(box);
+    return open;
+  };
+  {
+    QtMessageBoxes boxes;
+    boxes.run = [](QMessageBox&) -> int {
+      ADD_FAILURE() << "a notice never waits for its answer";
+      return QMessageBox::Ok;
+    };
+    boxes.Notify("The mail server said no.", "Kestomon", MsgIcon::Warning);
+    boxes.Notify("Another.", "Kestomon", MsgIcon::Warning);
+    ASSERT_EQ(notices().size(), 2);
+    QMessageBox* first = notices().front()->text() == "The mail server said no." ? notices().front() : notices().back();
+    EXPECT_FALSE(first->isModal());
+    EXPECT_EQ(first->windowTitle(), "Kestomon");
+    EXPECT_EQ(first->icon(), QMessageBox::Warning);
+    EXPECT_EQ(first->standardButtons(), QMessageBox::Ok);
+    const QPointer<QMessageBox> closed(first);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(notices().size(), 1);
+  }
+  EXPECT_TRUE(notices().isEmpty()) << "the last one went with the boxes";
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
 #include <QElapsedTimer>
+#include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,11 +214,94 @@ TEST_F(MailCheck, HostileRepliesFailTheCheck) {
 }
 
 TEST_F(MailCheck, UnknownHostFailsTheCheck) {
-  checker.SetHost("no-such-host.invalid");
+  // The resolver as getaddrinfo fails for a name that does not exist; the
+  // machine's own would ask a name server off this machine.
+  HostLookups::SetResolverForTesting([](const std::string&) { return HostLookups::Failure(EAI_NONAME); });
+  checker.SetHost("pop.example.invalid");
   checker.CheckMail();
   ASSERT_TRUE(Ended());
+  HostLookups::SetResolverForTesting(nullptr);
   EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "error"}));
   EXPECT_EQ(server.accepted, 0);
+  EXPECT_EQ(checker.LastErrorMessage(), "Host lookup of pop.example.invalid failed: Name or service not known");
+}
+
+// Every way a check fails leaves its cause for the user's sentence, set by
+// the time the check ends; a check that works clears it.
+TEST_F(MailCheck, EachFailureLeavesItsCauseAndASuccessClearsIt) {
+  const std::string server = "127.0.0.1:" + std::to_string(this->server.Port());
+  struct Case {
+    const char* name;
+    std::function<void()> setup;
+    JobFailure failure;
+  };
+  const std::uint16_t closedPort = test::UnusedPort();
+  const Case cases[] = {
+      {"name not found",
+       [this] {
+         HostLookups::SetResolverForTesting([](const std::string&) { return HostLookups::Failure(EAI_NONAME); });
+         checker.SetHost("pop.example.invalid");
+       },
+       {FailedJob::MailCheck, FailureCause::HostNotFound, "pop.example.invalid", "Name or service not known"}},
+      {"name server unreachable",
+       [this] {
+         HostLookups::SetResolverForTesting([](const std::string&) { return HostLookups::Failure(EAI_AGAIN); });
+         checker.SetHost("pop.example.invalid");
+       },
+       {FailedJob::MailCheck, FailureCause::LookupFailed, "pop.example.invalid",
+        "Temporary failure in name resolution"}},
+      {"nothing listens",
+       [this, closedPort] { checker.SetPort(std::to_string(closedPort)); },
+       {FailedJob::MailCheck, FailureCause::ConnectionRefused, "127.0.0.1:" + std::to_string(closedPort),
+        "Connection refused"}},
+      {"silent server",
+       [this] {
+         checker.SetTimeOut(1);
+         Script("+OK ready\r\n", {});
+       },
+       {FailedJob::MailCheck, FailureCause::NoAnswer, server, "", 1}},
+      {"password refused",
+       [this] {
+         Script("+OK ready\r\n", {{"user", "+OK\r\n"}, {"pass", "-ERR [AUTH] Authentication failed.\r\n"}});
+       },
+       {FailedJob::MailCheck, FailureCause::LoginRefused, server, "-ERR [AUTH] Authentication failed."}},
+      {"greeting refused",
+       [this] { Script("-ERR go away\r\n", {}); },
+       {FailedJob::MailCheck, FailureCause::ServerError, server, "-ERR go away"}},
+      {"hang-up before the count",
+       [this] {
+         Script("+OK ready\r\n", {{"user", "+OK\r\n"}});
+         this->server.onLine = [](test::TcpServer& s, const std::string&) { s.CloseClient(); };
+       },
+       {FailedJob::MailCheck, FailureCause::ConnectionLost, server, "the check was not over yet"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    checker.SetHost("127.0.0.1");
+    checker.SetPort(std::to_string(this->server.Port()));
+    checker.SetTimeOut(5);
+    events.clear();
+    std::optional<JobFailure> atTheEnd;
+    checker.OnDisconnected = [&](TMailChk* sender) {
+      events.push_back("disconnected");
+      atTheEnd = sender->LastFailure();
+    };
+    c.setup();
+    checker.CheckMail();
+    ASSERT_TRUE(Ended());
+    HostLookups::SetResolverForTesting(nullptr);
+    ASSERT_TRUE(atTheEnd.has_value()) << "known when the check ends";
+    EXPECT_EQ(*atTheEnd, c.failure) << FailureSentence(*atTheEnd);
+    EXPECT_EQ(checker.LastFailure(), c.failure);
+
+    Script("+OK\r\n", {{"user", "+OK\r\n"}, {"pass", "+OK\r\n"}, {"stat", "+OK 1 1\r\n"}, {"quit", "+OK\r\n"}});
+    checker.SetHost("127.0.0.1");
+    checker.SetPort(std::to_string(this->server.Port()));
+    events.clear();
+    checker.CheckMail();
+    ASSERT_TRUE(Ended());
+    EXPECT_FALSE(atTheEnd.has_value()) << "a check that works has no failure";
+  }
 }
 
 TEST_F(MailCheck, TimeOutWhileTheLookupIsPendingEndsTwiceAndReleasesOnce) {

@@ -140,6 +140,9 @@ TEST(MailSecurity, TlsFromTheStartFailsOnAServerThatSpeaksInClear) {
   EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "error"}));
   EXPECT_NE(checker.LastErrorMessage().find("The TLS handshake with 127.0.0.1 failed"), std::string::npos)
       << checker.LastErrorMessage();
+  ASSERT_TRUE(checker.LastFailure().has_value());
+  EXPECT_EQ(checker.LastFailure()->cause, FailureCause::SecureConnectionFailed);
+  EXPECT_FALSE(checker.LastFailure()->detail.empty());
   for (const std::string& line : server.lines) EXPECT_EQ(line.find("secret"), std::string::npos);
 }
 

@@ -87,7 +87,10 @@ TEST_F(DovecotPeer, WrongPasswordIsAnError) {
   std::ostringstream out;
   EXPECT_EQ(RunMailDiagnostic("127.0.0.1", std::to_string(dovecot->Port()), "alice", "wrong", Pop3Security::Plain, out),
             1);
-  EXPECT_EQ(out.str(), "Error: -ERR [AUTH] Authentication failed.\n");
+  const std::string server = "127.0.0.1:" + std::to_string(dovecot->Port());
+  EXPECT_EQ(out.str(), "Error: The mail server " + server +
+                           " refused the login: -ERR [AUTH] Authentication failed. Check the user name and password "
+                           "in Settings → Mail.\n");
 }
 
 }  // namespace

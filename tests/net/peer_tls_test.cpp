@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ class DovecotTlsPeer : public ::testing::Test {
   struct Outcome {
     std::vector<std::string> events;
     std::string error;
+    std::optional<JobFailure> failure;
     int newLogins = 0;
   };
 
@@ -88,6 +90,7 @@ class DovecotTlsPeer : public ::testing::Test {
     EXPECT_TRUE(test::WaitFor([&] { return !checker.Checking() && outcome.events.size() >= 2; }, 12000))
         << dovecot->Log();
     outcome.error = checker.LastErrorMessage();
+    outcome.failure = checker.LastFailure();
     outcome.newLogins = Count(dovecot->Log(), kLogin) - loginsBefore;
     return outcome;
   }
@@ -148,6 +151,12 @@ TEST_F(DovecotTlsPeer, ACertificateThatFailsItsCheckEndsTheCheckBeforeTheLogin) 
                                   c.trusted ? certificates->caFile : certificates->otherCaFile);
     EXPECT_EQ(outcome.events, (std::vector<std::string>{"disconnected", "error"})) << dovecot->Log();
     EXPECT_NE(outcome.error.find(c.reason), std::string::npos) << outcome.error;
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->cause, FailureCause::CertificateRejected);
+    // The reason alone, which the sentence wraps in its own words.
+    EXPECT_FALSE(outcome.failure->detail.empty());
+    EXPECT_EQ(outcome.failure->detail.find("The certificate"), std::string::npos) << outcome.failure->detail;
+    EXPECT_NE(outcome.error.find(outcome.failure->detail), std::string::npos) << outcome.failure->detail;
     EXPECT_EQ(outcome.newLogins, 0) << dovecot->Log();
   }
 }
@@ -158,6 +167,8 @@ TEST_F(DovecotTlsPeer, TheServerRefusesALoginInClear) {
   const Outcome outcome = Check("127.0.0.2", dovecot->Port(), Pop3Security::Plain, certificates->caFile);
   EXPECT_EQ(outcome.events, (std::vector<std::string>{"disconnected", "error"}));
   EXPECT_NE(outcome.error.find("Plaintext authentication disallowed"), std::string::npos) << outcome.error;
+  ASSERT_TRUE(outcome.failure.has_value());
+  EXPECT_EQ(outcome.failure->cause, FailureCause::LoginRefused);
 }
 
 }  // namespace

@@ -185,6 +185,7 @@ TEST_F(SntpQuery, SilenceEndsInTimeOutAfterTheWait) {
   EXPECT_GE(elapsed.elapsed(), 990);
   EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "timeout"}));
   EXPECT_EQ(server.received.size(), 1u);
+  EXPECT_EQ(client->LastFailure(), (JobFailure{FailedJob::TimeQuery, FailureCause::NoAnswer, "127.0.0.1", "", 1}));
 }
 
 TEST_F(SntpQuery, RepliesThatDoNotAnswerOurRequestAreIgnored) {
@@ -259,7 +260,10 @@ TEST_F(SntpQuery, AFailedLookupEndsTheQueryWithAnError) {
     const char* host;
     bool scripted;  // the test's resolver fails it; otherwise the system's own
   };
-  const Case cases[] = {{"lost.example.test", true}, {"no-such-host.invalid", false}};
+  // The system's resolver refuses a label over 63 characters without asking
+  // a name server, so the real lookup stays on this machine.
+  const std::string longLabel = std::string(64, 'a') + ".invalid";
+  const Case cases[] = {{"lost.example.test", true}, {longLabel.c_str(), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
     events.clear();
@@ -270,6 +274,8 @@ TEST_F(SntpQuery, AFailedLookupEndsTheQueryWithAnError) {
     ASSERT_TRUE(test::WaitFor([&] { return !events.empty(); }));
     EXPECT_EQ(events, (std::vector<std::string>{"disconnected", "error"}));
     EXPECT_NE(client->LastErrorMessage().find(c.host), std::string::npos) << client->LastErrorMessage();
+    EXPECT_EQ(client->LastFailure(),
+              (JobFailure{FailedJob::TimeQuery, FailureCause::HostNotFound, c.host, "Name or service not known", 0}));
     test::Pump(50);
     EXPECT_EQ(events.size(), 2u);
     EXPECT_TRUE(server.received.empty());

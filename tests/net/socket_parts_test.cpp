@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+#include <netdb.h>
+
+#include "net/host_lookup.h"
 #include "net/socket_buffer.h"
 #include "net/socket_errors.h"
 #include "net/socket_exception.h"
@@ -37,7 +40,8 @@ TEST(TBuffer, FillsPeeksRemovesAndStartsOverWhenEmptied) {
   EXPECT_EQ(chunk.Write("12345678", 8), 8);  // the whole chunk is free again
 }
 
-TEST(SocketErrors, TextsAndErrnoNumbers) {
+// The numbers stay inside the program; the texts are the system's own.
+TEST(SocketErrors, NumbersAndLinuxTexts) {
   struct Case {
     const char* name;
     int errnoValue;
@@ -45,28 +49,71 @@ TEST(SocketErrors, TextsAndErrnoNumbers) {
     const char* text;
   };
   const Case cases[] = {
-      {"no error", 0, 0, "No Error"},
-      {"would block", EAGAIN, 10035, "Operation would block"},
+      {"no error", 0, 0, "Success"},
+      {"would block", EAGAIN, 10035, "Resource temporarily unavailable"},
       {"reset", ECONNRESET, 10054, "Connection reset by peer"},
-      {"not connected", ENOTCONN, 10057, "Socket is not connected"},
+      {"not connected", ENOTCONN, 10057, "Transport endpoint is not connected"},
       {"refused", ECONNREFUSED, 10061, "Connection refused"},
+      {"timed out", ETIMEDOUT, 10060, "Connection timed out"},
+      {"unreachable", ENETUNREACH, 10051, "Network is unreachable"},
+      {"no route", EHOSTUNREACH, 10065, "No route to host"},
       {"invalid", EINVAL, 10022, "Invalid argument"},
       {"not a socket", ENOTSOCK, 10038, "Socket operation on non-socket"},
-      {"aborted", ECONNABORTED, 10053, "Connection aborted"},
-      {"broken pipe counts as aborted", EPIPE, 10053, "Connection aborted"},
+      {"aborted", ECONNABORTED, 10053, "Software caused connection abort"},
+      {"broken pipe counts as aborted", EPIPE, 10053, "Software caused connection abort"},
+      {"permission", EACCES, 10013, "Permission denied"},
       {"interrupted", EINTR, 10004, "Interrupted system call"},
       {"in progress", EINPROGRESS, 10036, "Operation now in progress"},
-      {"unmapped errno passes through", EIO, EIO, "Not a WinSock error"},
+      {"unmapped errno passes through", EIO, EIO, "Input/output error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SocketErrorFromErrno(c.errnoValue), c.code);
     EXPECT_EQ(ErrorDesc(c.code), c.text);
   }
-  EXPECT_EQ(ErrorDesc(10093), "WinSock not initialized");
-  EXPECT_EQ(ErrorDesc(11001), "Host not found");
-  EXPECT_EQ(ErrorDesc(11004), "No Data");
-  EXPECT_EQ(ErrorDesc(12345), "Not a WinSock error");
+  EXPECT_EQ(ErrorDesc(12345), "Unknown error 12345");
+}
+
+// A failed lookup keeps its number for the callers and the resolver's words
+// for the user: gai_strerror's, or strerror's for a system error.
+TEST(SocketErrors, ResolverFailures) {
+  struct Case {
+    const char* name;
+    int gaiError;
+    int systemErrno;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"unknown name", EAI_NONAME, 0, wsa::kHostNotFound, "Name or service not known"},
+      {"name server unreachable", EAI_AGAIN, 0, wsa::kTryAgain, "Temporary failure in name resolution"},
+      {"no address for the name", EAI_NODATA, 0, wsa::kNoData, "No address associated with hostname"},
+      {"name server failed", EAI_FAIL, 0, wsa::kNoRecovery, "Non-recoverable failure in name resolution"},
+      {"a bad request", EAI_BADFLAGS, 0, wsa::kNoRecovery, "Bad value for ai_flags"},
+      {"system error", EAI_SYSTEM, EMFILE, 10024, "Too many open files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SocketErrorFromResolver(c.gaiError, c.systemErrno), c.code);
+    EXPECT_EQ(ResolverErrorText(c.gaiError, c.systemErrno), c.text);
+    const HostLookupResult failure = HostLookups::Failure(c.gaiError, c.systemErrno);
+    EXPECT_EQ(failure.error, c.code);
+    EXPECT_EQ(failure.reason, c.text);
+    EXPECT_TRUE(failure.addresses.empty());
+    EXPECT_TRUE(IsResolverError(c.code) == (c.gaiError != EAI_SYSTEM));
+  }
+  // A number alone (a scripted answer) still reads as the resolver would say it.
+  EXPECT_EQ(ErrorDesc(wsa::kHostNotFound), "Name or service not known");
+  EXPECT_EQ(ErrorDesc(wsa::kTryAgain), "Temporary failure in name resolution");
+}
+
+// A name the resolver refuses before it asks anyone (a label longer than 63
+// characters), so the lookup stays on this machine.
+TEST(SocketErrors, TheRealResolverAnswersInItsOwnWords) {
+  const HostLookupResult result = HostLookups::Resolve(std::string(64, 'a') + ".invalid");
+  EXPECT_TRUE(IsResolverError(result.error)) << result.error;
+  EXPECT_EQ(result.reason, ErrorDesc(result.error));
+  EXPECT_EQ(result.reason.find('#'), std::string::npos);
 }
 
 std::string Thrown(const std::function<void()>& call) {
@@ -97,7 +144,7 @@ TEST(SocketResolve, PortsAndProtocols) {
       {"port beyond 16 bits", [] { WSocketResolvePort("65536", "tcp"); }, "WSocketResolvePort: Invalid Port."},
       {"empty proto", [] { WSocketResolvePort("110", ""); }, "WSocketResolvePort: Invalid Proto."},
       {"unknown service", [] { WSocketResolvePort("nosuchservice", "tcp"); },
-       "WSocketResolvePort: Cannot convert port 'nosuchservice', Error #"},
+       "WSocketResolvePort: Cannot convert port 'nosuchservice': unknown service"},
       {"long proto", [] { WSocketResolveProto(std::string(32, 'x')); }, "WSocketResolveProto: Invalid Protocol."},
       {"empty host", [] { WSocketResolveHost(""); }, "WSocketResolveHost: '' Invalid Hostname."},
       {"long host", [] { WSocketResolveHost(std::string(257, 'a')); }, "WSocketResolveHost: '"},
@@ -114,10 +161,10 @@ TEST(SocketResolve, Hosts) {
   EXPECT_EQ(WSocketResolveHost("127.1"), htonl(INADDR_LOOPBACK));  // the classic short form
   EXPECT_EQ(WSocketResolveHost("255.255.255.255"), INADDR_BROADCAST);
   EXPECT_EQ(WSocketResolveHost("localhost"), htonl(INADDR_LOOPBACK));
-  EXPECT_EQ(Thrown([] {
-              WSocketResolveHost("no-such-host.invalid");
-            }).rfind("WSocketResolveHost: Cannot convert host address 'no-such-host.invalid', Error #110", 0),
-            0u);
+  const std::string longLabel = std::string(64, 'a') + ".invalid";
+  const std::string thrown = Thrown([&] { WSocketResolveHost(longLabel); });
+  EXPECT_EQ(thrown.rfind("WSocketResolveHost: Cannot convert host address '" + longLabel + "': ", 0), 0u) << thrown;
+  EXPECT_EQ(thrown.find('#'), std::string::npos) << thrown;
 }
 
 }  // namespace

@@ -178,10 +178,12 @@ TEST(WSocketDns, FailuresAndCancellation) {
     TWSocket socket;
     EventLog log;
     log.Attach(socket);
-    socket.DnsLookup("no-such-host.invalid");
+    // A label over 63 characters: the resolver refuses it without asking anyone.
+    socket.DnsLookup(std::string(64, 'a') + ".invalid");
     ASSERT_TRUE(WaitFor([&] { return !log.events.empty(); }));
     EXPECT_EQ(log.events.front().rfind("dns 110", 0), 0u) << log.events.front();
     EXPECT_TRUE(socket.DnsResult().empty());
+    EXPECT_EQ(socket.DnsErrorText(), "Name or service not known");
   }
   {
     SCOPED_TRACE("abort while pending");

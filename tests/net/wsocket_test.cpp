@@ -72,13 +72,15 @@ TEST(WSocketConnect, UnresolvableHostReportsOneErrorInsideConnectAndOpensNoHandl
   TWSocket socket;
   EventLog log;
   log.Attach(socket);
-  Target(socket, "tcp", 80, "no-such-host.invalid");
+  // A label over 63 characters: the resolver refuses it without asking anyone.
+  const std::string host = std::string(64, 'a') + ".invalid";
+  Target(socket, "tcp", 80, host);
   socket.Connect();
   ASSERT_EQ(log.errors, 1);
   EXPECT_EQ(log.events.size(), 1u);
-  EXPECT_EQ(socket.LastErrorMessage().rfind(
-                "connect: WSocketResolveHost: Cannot convert host address 'no-such-host.invalid', Error #11", 0),
-            0u)
+  EXPECT_EQ(
+      socket.LastErrorMessage().rfind("connect: WSocketResolveHost: Cannot convert host address '" + host + "': ", 0),
+      0u)
       << socket.LastErrorMessage();
   EXPECT_EQ(socket.HSocket(), -1);
   EXPECT_EQ(socket.State(), wsClosed);
@@ -138,7 +140,7 @@ TEST(WSocketConnect, CheckedInOrderWithTheirTexts) {
          s.SetAddr("127.0.0.1");
          s.SetProto("nosuchproto");
        },
-       "connect: WSocketResolveProto: Cannot convert protocol 'nosuchproto', Error #"},
+       "connect: WSocketResolveProto: Cannot convert protocol 'nosuchproto': unknown protocol"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,7 +242,7 @@ TEST(WSocketSend, SendBeforeConnectReportsNotConnected) {
   log.Attach(socket);
   EXPECT_EQ(socket.SendText("x"), -1);
   EXPECT_EQ(socket.LastError(), wsa::kNotConnected);
-  EXPECT_EQ(socket.LastErrorMessage(), "Error 10057 in function Send\r\nSocket is not connected");
+  EXPECT_EQ(socket.LastErrorMessage(), "Send: Transport endpoint is not connected");
   EXPECT_EQ(log.Count("closed 10057"), 0);  // it was never open
 }
 

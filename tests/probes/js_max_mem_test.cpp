@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -27,6 +29,7 @@ class CountingAllocator final : public BlockAllocator {
     counts_.sizes.push_back(bytes);
     if (refuseFrom_ >= 0 && counts_.claims + counts_.refused >= refuseFrom_) {
       ++counts_.refused;
+      errno = ENOMEM;  // as mmap() says it
       return nullptr;
     }
     ++counts_.claims;
@@ -147,11 +150,12 @@ TEST_F(OptimiserFixture, RefusedBlockEndsTheClaimingCleanly) {
     const char* name;
     int refuseFrom;
     std::vector<int> progress;
+    int claimRefusal;  // told only when nothing at all was claimed
   } cases[] = {
       // 8 requested, 3 granted: the run counts as 3 blocks from then on.
-      {"refused after three", 3, {6, 12, 19, 67, 83, 100}},
-      {"refused at once", 0, {}},
-      {"refused at the last", 7, {6, 12, 19, 25, 31, 38, 44, 57, 64, 71, 79, 86, 93, 100}},
+      {"refused after three", 3, {6, 12, 19, 67, 83, 100}, 0},
+      {"refused at once", 0, {}, ENOMEM},
+      {"refused at the last", 7, {6, 12, 19, 25, 31, 38, 44, 57, 64, 71, 79, 86, 93, 100}, 0},
   };
   for (const Case& c : cases) {
     counts = {};
@@ -164,6 +168,7 @@ TEST_F(OptimiserFixture, RefusedBlockEndsTheClaimingCleanly) {
     EXPECT_EQ(counts.releases, counts.claims) << c.name;
     EXPECT_EQ(events.back(), "after") << c.name;
     EXPECT_FALSE(maxMem->Busy()) << c.name;
+    EXPECT_EQ(maxMem->ClaimRefusal(), c.claimRefusal) << c.name;
     // The releasing half never reports an amount the tray would draw.
     for (std::size_t i = static_cast<std::size_t>(counts.claims); i < progress.size(); ++i)
       EXPECT_GT(progress[i], 50) << c.name;

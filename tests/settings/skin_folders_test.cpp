@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace kesto {
@@ -60,6 +63,47 @@ TEST_F(SkinFolderTest, TheUsersFolderFollowsXdgDataHome) {
             (std::vector<std::string>{dir.File("usr/share/kestomon/skin/"), "/data/kestomon/skin/"}));
   ::setenv("XDG_DATA_HOME", oldData.c_str(), 1);
   ::setenv("HOME", oldHome.c_str(), 1);
+}
+
+// Where the program looks, in the order it looks, whether the folders exist
+// or not: what it says when it finds no skin.
+TEST_F(SkinFolderTest, TheFoldersSearchedInOrderAndWhetherTheyHoldASkin) {
+  const test::ScopedEnv data("XDG_DATA_HOME", dir.File("data"));
+  const std::vector<std::string> searched = SkinSearchFolders(dir.File("usr/bin/"));
+  EXPECT_EQ(searched, (std::vector<std::string>{dir.File("usr/bin/skin/"), dir.File("usr/share/kestomon/skin/"),
+                                                dir.File("data/kestomon/skin/")}));
+  EXPECT_EQ(searched, SkinSearchFolders(dir.File("usr/bin"))) << "with or without the slash";
+
+  struct Row {
+    const char* name;
+    std::vector<std::string> files;
+    bool hasSkin;
+  } const rows[] = {
+      {"missing folder", {}, false},
+      {"folder with pictures only", {"default/0.bmp"}, false},
+      {"a skin in its own folder", {"default/default.xml"}, true},
+      {"a skin deeper down", {"a/b/c/c.xml"}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const test::TempDir skins;
+    for (const std::string& file : row.files) skins.Write(file, "<skin/>");
+    EXPECT_EQ(FolderHasSkin(skins.Path() + "/"), row.hasSkin);
+  }
+  Make("link-loop");
+  std::filesystem::create_directory_symlink(dir.File("link-loop"), dir.File("link-loop/self"));
+  EXPECT_FALSE(FolderHasSkin(dir.File("link-loop/"))) << "a loop of links ends the search";
+}
+
+TEST(NoSkinMessage, NamesEveryFolderInOrderAndWhatToDo) {
+  EXPECT_EQ(NoSkinMessage({"/opt/k/bin/skin/", "/opt/k/share/kestomon/skin/", "/home/a/.local/share/kestomon/skin/"},
+                          "/home/a/.local/share/kestomon/skin/"),
+            "No skin was found. The program looked in these folders, in this order:\n"
+            "  /opt/k/bin/skin/\n"
+            "  /opt/k/share/kestomon/skin/\n"
+            "  /home/a/.local/share/kestomon/skin/\n"
+            "Install the skins that come with the program's package, or put a skin (a folder with its .xml file "
+            "and pictures) into /home/a/.local/share/kestomon/skin/");
 }
 
 TEST_F(SkinFolderTest, TheSkinSettingRoundTripsForShippedAndOtherSkins) {
