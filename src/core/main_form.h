@@ -42,6 +42,7 @@
 #include "skinning/skin_loader.h"
 #include "skinning/skin_update.h"
 #include "skinning/transparent_skin.h"
+#include "skinning/tray_tip.h"
 #include "system/system_clock.h"
 
 namespace kesto {
@@ -144,6 +145,9 @@ class TMainForm : public QWidget {
   void UpdateMeters();
   void UpdateBarsAndGraphs();
   void MakeTrayText();
+  // The network speeds are measured: the skin or the tray number shows one.
+  bool NetSpeedWanted() const;
+  void UpdateTrayTip();
   void DrawTrayNumber(const std::string& text);
   void ClearTrayIcon();
   void ShowTrayImage(const QImage& picture);
@@ -191,6 +195,8 @@ class TMainForm : public QWidget {
   TScreenDocker* screenDocker_ = nullptr;
   std::unique_ptr<THookHotKey> hookHotKey_;  // its grabber releases the keys when it goes
   TCoolTrayIcon* trayIcon_ = nullptr;
+  std::unique_ptr<TrayTip> trayTip_;        // the tip's figures, compared every refresh
+  std::int64_t availableBeforeDefrag_ = 0;  // bytes, read as an optimiser run starts
   TWindowDrag* drag_ = nullptr;
   TcpListCommand tcpList_;
   QPointer<QDialog> settingsForm_;  // while the settings dialog is open
