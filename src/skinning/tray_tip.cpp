@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include <cmath>
-#include <cstdio>
 
 namespace kesto {
 namespace {
@@ -16,17 +15,55 @@ std::int32_t Percent(std::int64_t part, std::int64_t whole) {
   return static_cast<std::int32_t>((static_cast<long double>(part) * 100 + whole / 2) / whole);
 }
 
-// "12.3" from 123 tenths; a sign only when asked and for a change.
-void AppendTenths(QString& out, std::int64_t tenths, bool sign = false) {
-  char buffer[32];
-  const char* prefix = tenths < 0 ? "-" : (sign && tenths > 0) ? "+" : "";
-  const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
-  const int n = std::snprintf(buffer, sizeof buffer, "%s%lld.%lld", prefix, static_cast<long long>(magnitude / 10),
-                              static_cast<long long>(magnitude % 10));
-  out += QLatin1StringView(buffer, n);
-}
+// A number written into a buffer of its own: the tip is built with nearly
+// every refresh, and formatting through the C library or a QString of its
+// own for each figure cost more than all the rest of it.
+class NumberText {
+ public:
+  // `value` as a whole number.
+  static NumberText Whole(std::int64_t value) {
+    NumberText text;
+    text.Write(value, false, false);
+    return text;
+  }
+  // "12.3" from 123 tenths; "+" before a gain when `sign`.
+  static NumberText Tenths(std::int64_t tenths, bool sign = false) {
+    NumberText text;
+    text.Write(tenths, true, sign);
+    return text;
+  }
+  QStringView View() const { return QStringView(buffer_ + begin_, buffer_ + kSize); }
 
-QString Number(std::int64_t value) { return QString::number(value); }
+ private:
+  static constexpr int kSize = 32;
+  void Write(std::int64_t value, bool tenths, bool sign) {
+    // Written from the end; the magnitude unsigned so that the smallest value has one.
+    const bool negative = value < 0;
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    char16_t* p = buffer_ + kSize;
+    if (tenths) {
+      *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+      *--p = u'.';
+      magnitude /= 10;
+    }
+    do {
+      *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+      *--p = u'-';
+    else if (sign && value > 0)
+      *--p = u'+';
+    begin_ = static_cast<int>(p - buffer_);
+  }
+  char16_t buffer_[kSize];
+  int begin_ = kSize;  // an offset, so that a copy is whole
+};
+
+// A speed with its unit: "1.2 KB/s".
+void AppendSpeed(QString& out, const TipSpeed& speed, const TrayTipTexts& texts) {
+  texts.speedUnits[speed.unit].AppendTo(out, {NumberText::Tenths(speed.tenths).View()});
+}
 
 }  // namespace
 
@@ -45,12 +82,15 @@ TipTemplate::TipTemplate(const QString& text) {
   if (!literal.isEmpty()) pieces_.push_back({literal, -1});
 }
 
-void TipTemplate::AppendTo(QString& out, std::initializer_list<QStringView> args) const {
+void TipTemplate::AppendTo(QString& out, std::initializer_list<QStringView> args,
+                           const std::function<void(QString&, int)>& fill) const {
   for (const Piece& piece : pieces_) {
     if (piece.argument < 0)
       out += piece.literal;
     else if (static_cast<std::size_t>(piece.argument) < args.size())
       out += *(args.begin() + piece.argument);
+    else if (fill)
+      fill(out, piece.argument);
   }
 }
 
@@ -104,48 +144,46 @@ TrayTipTexts::TrayTipTexts()
 QString OptimiserResultText(const OptimiserResult& result, const TrayTipTexts& texts) {
   const std::int64_t before = TenthsOfGigabyte(result.availableBefore);
   const std::int64_t after = TenthsOfGigabyte(result.availableAfter);
-  QString from, to, gain, out;
-  AppendTenths(from, before);
-  AppendTenths(to, after);
   // The change as the two shown figures differ, so that the line adds up.
-  AppendTenths(gain, after - before, true);
-  if (after == before) gain = QStringLiteral("±0.0");
-  texts.optimised.AppendTo(out, {from, to, gain});
+  const NumberText gain = NumberText::Tenths(after - before, true);
+  QString out;
+  texts.optimised.AppendTo(out, {NumberText::Tenths(before).View(), NumberText::Tenths(after).View(),
+                                 after == before ? QStringView(u"±0.0") : gain.View()});
   return out;
 }
 
 QString TrayTipText(const TrayTipFigures& f, const std::optional<OptimiserResult>& optimised,
                     const TrayTipTexts& texts) {
   QString out;
-  out.reserve(192);
+  out.reserve(256);
   out += texts.title;
   out += u'\n';
   if (f.cpu < 0)
     out += texts.cpuUnknown;
   else
-    texts.cpu.AppendTo(out, {Number(f.cpu)});
+    texts.cpu.AppendTo(out, {NumberText::Whole(f.cpu).View()});
   out += u'\n';
-  QString free;
-  AppendTenths(free, f.memoryFreeTenths);
-  texts.memory.AppendTo(out, {free, Number(f.memoryFreePercent)});
+  texts.memory.AppendTo(out,
+                        {NumberText::Tenths(f.memoryFreeTenths).View(), NumberText::Whole(f.memoryFreePercent).View()});
   out += u'\n';
   if (f.swapPercent < 0)
     out += texts.noSwap;
   else
-    texts.swap.AppendTo(out, {Number(f.swapPercent)});
+    texts.swap.AppendTo(out, {NumberText::Whole(f.swapPercent).View()});
   if (f.netIn && f.netOut) {
-    QString in, outSpeed, number;
-    AppendTenths(number, f.netIn->tenths);
-    texts.speedUnits[f.netIn->unit].AppendTo(in, {number});
-    number.clear();
-    AppendTenths(number, f.netOut->tenths);
-    texts.speedUnits[f.netOut->unit].AppendTo(outSpeed, {number});
     out += u'\n';
-    texts.network.AppendTo(out, {in, outSpeed});
+    // The template's two places take the speeds with their units, written
+    // straight into the text.
+    const TipTemplate& line = texts.network;
+    line.AppendTo(out, {},
+                  [&](QString& into, int argument) { AppendSpeed(into, argument == 0 ? *f.netIn : *f.netOut, texts); });
   }
   if (f.mail) {
     out += u'\n';
-    texts.mail.AppendTo(out, {*f.mail < 0 ? QStringView(texts.unknown) : QStringView(Number(*f.mail))});
+    if (*f.mail < 0)
+      texts.mail.AppendTo(out, {texts.unknown});
+    else
+      texts.mail.AppendTo(out, {NumberText::Whole(*f.mail).View()});
   }
   if (optimised) {
     out += u'\n';

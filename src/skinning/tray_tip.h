@@ -25,7 +25,10 @@ namespace kesto {
 class TipTemplate {
  public:
   explicit TipTemplate(const QString& text);
-  void AppendTo(QString& out, std::initializer_list<QStringView> args) const;
+  // Appends the text with its places filled from `args`; a place beyond
+  // them is handed to `fill`, or left empty without one.
+  void AppendTo(QString& out, std::initializer_list<QStringView> args,
+                const std::function<void(QString&, int)>& fill = {}) const;
 
  private:
   struct Piece {
