@@ -204,6 +204,11 @@ void TrayTip::SetOptimiserResult(const OptimiserResult& result) {
   if (shown_) Show();
 }
 
+void TrayTip::Retranslate() {
+  texts_ = TrayTipTexts();
+  if (shown_) Show();
+}
+
 void TrayTip::Show() {
   if (show_) show_(TrayTipText(*shown_, optimised_, texts_));
 }

@@ -100,6 +100,8 @@ class TrayTip {
   bool Update(const TrayTipFigures& figures);
   // The last optimiser run's result becomes part of the tip.
   void SetOptimiserResult(const OptimiserResult& result);
+  // The labels again in the language now in force (after it was changed).
+  void Retranslate();
   const TrayTipTexts& Texts() const { return texts_; }
 
  private:
