@@ -21,6 +21,7 @@ class CountingTrayBackend final : public TrayBackend {
   }
   void ShowIcon(const QIcon& icon) override { inner_->ShowIcon(icon); }
   void SetToolTip(const QString& tip) override { inner_->SetToolTip(tip); }
+  void ShowMessage(const QString& title, const QString& text) override { inner_->ShowMessage(title, text); }
   void SetDoubleClickTime(int milliseconds) override { inner_->SetDoubleClickTime(milliseconds); }
   void SetMenu(QMenu* menu) override { inner_->SetMenu(menu); }
 

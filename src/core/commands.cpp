@@ -66,7 +66,10 @@ void TMainForm::DefragClick(QAction* entry) {
   if (RunDefrag) RunDefrag(DefragAmountMB(TagOf(entry), totalMB, State.DefragValue));
 }
 
-void TMainForm::MaxMemBeforeDefrag() { ClearTrayIcon(); }
+void TMainForm::MaxMemBeforeDefrag() {
+  availableBeforeDefrag_ = maxMem_->FreeMemory();
+  ClearTrayIcon();
+}
 
 // The claiming half of a run counts the tray up to 100; the releasing half
 // leaves it there. (The optimiser itself lets pending events run after each report.)
@@ -74,7 +77,15 @@ void TMainForm::MaxMemProgress(std::int32_t progress) {
   if (progress <= 50) DrawTrayNumber(std::to_string(progress * 2));
 }
 
-void TMainForm::MaxMemAfterDefrag() { SetApplicationIcon(); }
+// The user learns what the run made available, even when it was nothing or
+// less than before: the tip keeps it, the tray's message (where there is
+// one) tells it at once.
+void TMainForm::MaxMemAfterDefrag() {
+  SetApplicationIcon();
+  const OptimiserResult result{availableBeforeDefrag_, maxMem_->FreeMemory()};
+  trayTip_->SetOptimiserResult(result);
+  trayIcon_->Backend().ShowMessage(trayTip_->Texts().title, OptimiserResultText(result, trayTip_->Texts()));
+}
 
 void TMainForm::ReportOptimiserRefusal() {
   if (maxMem_->ClaimRefusal() == 0 || env_.messageBoxes == nullptr) return;

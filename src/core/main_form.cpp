@@ -90,6 +90,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   applicationIcon_ = ApplicationIcon();
   trayIcon_->SetIcon(applicationIcon_);
   trayIcon_->SetHint("Kestomon");
+  trayTip_ = std::make_unique<TrayTip>([this](const QString& tip) { trayIcon_->SetLiveTip(tip); });
   trayIcon_->SetIconVisible(true);
   OnTrayImage = [this](const QImage& picture) {
     // The same number again needs no new icon (and no work for the tray).

@@ -43,6 +43,7 @@
 #include "skinning/skin_loader.h"
 #include "skinning/skin_update.h"
 #include "skinning/transparent_skin.h"
+#include "skinning/tray_tip.h"
 #include "system/system_clock.h"
 
 namespace kesto {
@@ -159,6 +160,9 @@ class TMainForm : public QWidget {
   void UpdateMeters();
   void UpdateBarsAndGraphs();
   void MakeTrayText();
+  // The network speeds are measured: the skin or the tray number shows one.
+  bool NetSpeedWanted() const;
+  void UpdateTrayTip();
   void DrawTrayNumber(const std::string& text);
   void ClearTrayIcon();
   void ShowTrayImage(const QImage& picture);
@@ -207,6 +211,8 @@ class TMainForm : public QWidget {
   TScreenKeeper* screenKeeper_ = nullptr;    // moves a window lost off the monitors back onto one
   std::unique_ptr<THookHotKey> hookHotKey_;  // its grabber releases the keys when it goes
   TCoolTrayIcon* trayIcon_ = nullptr;
+  std::unique_ptr<TrayTip> trayTip_;        // the tip's figures, compared every refresh
+  std::int64_t availableBeforeDefrag_ = 0;  // bytes, read as an optimiser run starts
   TWindowDrag* drag_ = nullptr;
   TcpListCommand tcpList_;
   QPointer<QDialog> settingsForm_;  // while the settings dialog is open

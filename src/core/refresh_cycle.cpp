@@ -30,7 +30,7 @@ void TMainForm::SystemProbeRefreshed() {
   failures_.Worked(kProbePart);
   probe_->SetAutoRefresh(false);
 
-  if (network_.NetSpeedNeeded) RunCycleStep("SampleNetwork", [this] { network_.SampleNetwork(); });
+  if (NetSpeedWanted()) RunCycleStep("SampleNetwork", [this] { network_.SampleNetwork(); });
 
   {
     // What the steps change is shown in one go when they are done, without a
@@ -53,6 +53,7 @@ void TMainForm::SystemProbeRefreshed() {
       });
   }
 
+  UpdateTrayTip();
   RunCycleStep("AutomaticDefrag", [this] { CheckAutomaticDefrag(); });
 
   probe_->SetAutoRefresh(true);
@@ -96,6 +97,14 @@ void TMainForm::UpdateBarsAndGraphs() {
 void TMainForm::MakeTrayText() {
   if (auto text = kesto::MakeTrayText(State.TrayInfo, SkinValuesFrom(*probe_, network_, State.MailCount)))
     State.TrayText = std::move(*text);
+}
+
+bool TMainForm::NetSpeedWanted() const { return network_.NetSpeedNeeded || State.TrayInfo == 7 || State.TrayInfo == 8; }
+
+void TMainForm::UpdateTrayTip() {
+  // Whole numbers compared; the text is built only when one of them moved.
+  trayTip_->Update(
+      TrayTipFiguresOf(SkinValuesFrom(*probe_, network_, State.MailCount), NetSpeedWanted(), State.MailNeeded));
 }
 
 void TMainForm::DrawTrayNumber(const std::string& text) {

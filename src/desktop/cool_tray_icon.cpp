@@ -121,7 +121,12 @@ void TCoolTrayIcon::RefreshIcon() {
     backend_->ShowPicture(picture_);
   else
     backend_->ShowIcon(icon_);
-  backend_->SetToolTip(QString::fromStdString(EffectiveHint()));
+  backend_->SetToolTip(showHint_ && !liveTip_.isEmpty() ? liveTip_ : QString::fromStdString(EffectiveHint()));
+}
+
+void TCoolTrayIcon::SetLiveTip(const QString& tip) {
+  liveTip_ = tip;
+  if (showHint_) backend_->SetToolTip(liveTip_.isEmpty() ? QString::fromStdString(EffectiveHint()) : liveTip_);
 }
 
 std::string TCoolTrayIcon::EffectiveHint() const {

@@ -67,6 +67,11 @@ class TCoolTrayIcon : public QObject {
   void SetIconVisible(bool visible);
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& hint);
+  // A tip that changes with the figures it lists: handed straight to the
+  // tray, without the picture again and uncut, in place of the hint while
+  // it is not empty.
+  void SetLiveTip(const QString& tip);
+  const QString& LiveTip() const { return liveTip_; }
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool show);
   int IconIndex() const { return iconIndex_; }
@@ -126,6 +131,7 @@ class TCoolTrayIcon : public QObject {
   QImage picture_;  // shown instead of icon_ when set
   bool iconVisible_ = false;
   std::string hint_;
+  QString liveTip_;
   bool showHint_ = true;
   int iconIndex_ = 0;
   bool cycleIcons_ = false;

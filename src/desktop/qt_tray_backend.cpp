@@ -20,4 +20,9 @@ void QtTrayBackend::SetToolTip(const QString& tip) {
   if (tip != tray_.toolTip()) tray_.setToolTip(tip);
 }
 
+void QtTrayBackend::ShowMessage(const QString& title, const QString& text) {
+  constexpr int kShownMs = 8000;
+  tray_.showMessage(title, text, QSystemTrayIcon::Information, kShownMs);
+}
+
 }  // namespace kesto

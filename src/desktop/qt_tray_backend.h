@@ -19,6 +19,7 @@ class QtTrayBackend final : public TrayBackend {
   void ShowPicture(const QImage& picture) override;
   void ShowIcon(const QIcon& icon) override;
   void SetToolTip(const QString& tip) override;
+  void ShowMessage(const QString& title, const QString& text) override;
   void SetDoubleClickTime(int) override {}  // Qt tells double clicks apart itself
 
   QSystemTrayIcon& Tray() { return tray_; }

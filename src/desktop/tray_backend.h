@@ -29,8 +29,15 @@ class TrayBackend {
   // A designed icon, drawn large and scaled smoothly; a null icon shows
   // nothing (a blank picture).
   virtual void ShowIcon(const QIcon& icon) = 0;
-  // An empty tip shows none.
+  // An empty tip shows none. The first line is the tip's title.
   virtual void SetToolTip(const QString& tip) = 0;
+  // A short message beside the icon, for news the user did not wait at the
+  // gadget for. Trays without such messages show none: what it says is in
+  // the tip as well.
+  virtual void ShowMessage(const QString& title, const QString& text) {
+    (void)title;
+    (void)text;
+  }
   // The desktop's double-click time, for backends that tell clicks apart themselves.
   virtual void SetDoubleClickTime(int milliseconds) = 0;
   // The menu of the icon (not owned; null for none). A tray that draws the

@@ -1,7 +1,10 @@
 #include "skinning/tray_number.h"
 
+#include <algorithm>
+
 #include "gfx/raster.h"
 #include "skinning/rounding.h"
+#include "skinning/tray_short_form.h"
 
 namespace kesto {
 namespace {
@@ -40,6 +43,52 @@ constexpr unsigned kDigitStrokes[10] = {
 void Row(QImage& image, int y, int x0, int x1, TColor c) { gfx::FillRect(image, x0, y, x1 + 1, y + 1, c); }
 void Column(QImage& image, int x, int y0, int y1, TColor c) { gfx::FillRect(image, x, y0, x + 1, y1 + 1, c); }
 
+// The unit letters and the minus, in the digits' cell and strokes. M's
+// peaks are the open notch in its top row.
+bool DrawLetter(QImage& image, char letter, int x, TColor c) {
+  switch (letter) {
+    case '-': Row(image, kMiddle, x, x + 3, c); return true;
+    case 'K':
+      Column(image, x, kTop, kBottom, c);
+      Column(image, x + 3, kTop, kTop + 1, c);
+      Column(image, x + 2, kTop + 2, kMiddle - 1, c);
+      gfx::SetPixel(image, x + 1, kMiddle, c);
+      Column(image, x + 2, kMiddle + 1, kMiddle + 2, c);
+      Column(image, x + 3, kMiddle + 3, kBottom, c);
+      return true;
+    case 'M':
+      Column(image, x, kTop, kBottom, c);
+      Column(image, x + 3, kTop, kBottom, c);
+      Row(image, kTop + 1, x, x + 3, c);
+      Row(image, kTop + 2, x, x + 3, c);
+      return true;
+    case 'G':
+      Row(image, kTop, x, x + 3, c);
+      Column(image, x, kTop, kBottom, c);
+      Row(image, kBottom, x, x + 3, c);
+      Column(image, x + 3, kMiddle, kBottom, c);
+      gfx::SetPixel(image, x + 2, kMiddle, c);
+      return true;
+    case 'T':
+      Row(image, kTop, x, x + 3, c);
+      Column(image, x + 1, kTop, kBottom, c);
+      return true;
+    case 'P':
+      Row(image, kTop, x, x + 3, c);
+      Row(image, kMiddle, x, x + 3, c);
+      Column(image, x, kTop, kBottom, c);
+      Column(image, x + 3, kTop, kMiddle, c);
+      return true;
+    case 'E':
+      Row(image, kTop, x, x + 3, c);
+      Row(image, kMiddle, x, x + 2, c);
+      Row(image, kBottom, x, x + 3, c);
+      Column(image, x, kTop, kBottom, c);
+      return true;
+    default: return false;
+  }
+}
+
 void DrawDigit(QImage& image, int digit, int x, TColor c) {
   if (digit == 1) {
     Column(image, x + 2, kTop, kBottom, c);
@@ -71,20 +120,31 @@ std::vector<std::string> Characters(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues& v, const TFormatSettings& settings) {
+std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues& v) {
   const TMemory& m = v.Memory;
+  // Megabytes too many for the icon are shown in a larger unit, rounded
+  // from the exact figure rather than from the whole megabytes.
+  auto megabytes = [](std::int64_t shown, double exact) {
+    return shown <= 999 ? std::to_string(shown) : TrayShortForm(exact, 0, TrayScale::Mebibytes);
+  };
   switch (trayInfo) {
-    case 1: return std::to_string(v.Resources.SystemResources);
-    case 2: return std::to_string(v.Resources.UserResources);
-    case 3: return std::to_string(v.Resources.GDIResources);
-    case 4: return std::to_string(v.Kernel.CPUUsage);
-    case 5: return std::to_string(m.PhysicalFree / kMegabyte);  // toward zero
-    case 6: return std::to_string(m.SwapUsage);
-    case 7: return FormatFloat("#0.00", v.NetInSpeed, settings);
-    case 8: return FormatFloat("#0.00", v.NetOutSpeed, settings);
-    case 9:  // to the nearest, ties to even
-      return std::to_string(RoundHalfEven(static_cast<long double>(m.PhysicalTotal - m.PhysicalFree) / kMegabyte));
-    case 10: return v.MailCount < 0 ? std::string() : std::to_string(v.MailCount);
+    case 1: return TrayShortForm(v.Resources.SystemResources, TrayScale::Count);
+    case 2: return TrayShortForm(v.Resources.UserResources, TrayScale::Count);
+    case 3: return TrayShortForm(v.Resources.GDIResources, TrayScale::Count);
+    case 4:  // not measured yet
+      return v.Kernel.CPUUsage < 0 ? std::string("-") : TrayShortForm(v.Kernel.CPUUsage, TrayScale::Count);
+    case 5:  // toward zero
+      return megabytes(m.PhysicalFree / kMegabyte, static_cast<double>(m.PhysicalFree) / kMegabyte);
+    case 6: return TrayShortForm(m.SwapUsage, TrayScale::Count);
+    // Speeds with one decimal at most: "0.00" told nothing at a glance.
+    case 7: return TrayShortForm(v.NetInSpeed, 1, TrayScale::KibPerSecond);
+    case 8: return TrayShortForm(v.NetOutSpeed, 1, TrayScale::KibPerSecond);
+    case 9: {  // to the nearest, ties to even
+      const long double used = static_cast<long double>(m.PhysicalTotal - m.PhysicalFree) / kMegabyte;
+      return megabytes(RoundHalfEven(used), static_cast<double>(used));
+    }
+    // "-" until a check has counted the mails, and again after one failed.
+    case 10: return v.MailCount < 0 ? std::string("-") : TrayShortForm(v.MailCount, TrayScale::Count);
     default: return std::nullopt;
   }
 }
@@ -104,9 +164,13 @@ void RenderTrayNumber(const std::string& text, TColor numColor, QImage& image) {
     if (x >= kTrayIconSize + 4) break;
     if (ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9') {
       DrawDigit(image, ch[0] - '0', int(x), numColor);
-    } else {
-      gfx::SetPixel(image, int(x), kDotRow, numColor);
-      x -= 3;
+    } else if (ch.size() != 1 || !DrawLetter(image, ch[0], int(x), numColor)) {
+      // A point sits in the gap after the glyph before it, one column from
+      // it; the next glyph keeps at least one column to the point. Anything
+      // that is no glyph of the font is drawn as a point.
+      gfx::SetPixel(image, int(x - advance + 5), kDotRow, numColor);
+      x += std::max<std::int64_t>(0, 7 - advance);
+      continue;
     }
     x += advance;
   }

@@ -9,14 +9,13 @@
 
 #include "gfx/color.h"
 #include "skinning/data_source.h"
-#include "skinning/format_float.h"
 
 namespace kesto {
 
-// The text of tray choice `trayInfo` (1..10) for `values`; nothing for 0 and
-// for any choice outside 1..10, when the last text is kept.
-std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues& values,
-                                        const TFormatSettings& settings = {});
+// The text of tray choice `trayInfo` (1..10) for `values`, in the form that
+// fits the icon (TrayShortForm); nothing for 0 and for any choice outside
+// 1..10, when the last text is kept. The point is always '.', the icon's own.
+std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues& values);
 
 // The 16 x 16 picture of `text`: digits in `numColor` on clFuchsia, which the
 // tray icon takes as its transparent colour.

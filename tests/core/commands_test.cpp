@@ -190,9 +190,18 @@ TEST_F(Commands, OptimiserRunCountsTheTrayUpTo100) {
   form->Menu().NSetValue->trigger();
   // The tray is cleared (a picture of nothing), counts the progress in
   // eight pictures and gets the program's icon back.
-  const std::vector<std::string> expected = {"tray picture", "tray picture", "tray picture", "tray picture",
-                                             "tray picture", "tray picture", "tray picture", "tray picture",
-                                             "tray picture", "tray icon"};
+  const std::vector<std::string> expected = {
+      "tray picture",
+      "tray picture",
+      "tray picture",
+      "tray picture",
+      "tray picture",
+      "tray picture",
+      "tray picture",
+      "tray picture",
+      "tray picture",
+      "tray icon",
+      "tray message Kestomon: Memory optimised: 2.0 GB → 2.0 GB available (±0.0 GB)"};
   EXPECT_EQ(*desktop, expected);
   EXPECT_FALSE(form->MaxMem().Busy());
   EXPECT_TRUE(boxes.notices.empty());

@@ -140,6 +140,8 @@ struct MainFormFixture : ::testing::Test {
   std::int64_t lastDefragMB = -1;
   std::function<void(std::int64_t)> runOptimiser;  // the form's own, before the test replaced it
   int terminated = 0;
+  // Where the optimiser reads the memory; the fake machine when unset.
+  std::function<std::unique_ptr<MachineSource>()> makeOptimiserMachine;
   std::shared_ptr<EventLog> started = std::make_shared<EventLog>();  // "start <command line>"
   std::vector<std::string> dialogs;                                  // captions of the dialogs opened
   std::function<void(QDialog&)> onDialog;                            // what the "user" does in an opened dialog
@@ -194,7 +196,7 @@ struct MainFormFixture : ::testing::Test {
     env.settingsPath = SettingsPath();
     env.machine = std::make_unique<FakeMachine>(machine);
     env.interfaces = std::make_unique<FakeInterfaces>(interfaces);
-    env.optimiserMachine = std::make_unique<FakeMachine>(machine);
+    env.optimiserMachine = makeOptimiserMachine ? makeOptimiserMachine() : std::make_unique<FakeMachine>(machine);
     env.blockAllocator = std::make_unique<HeapBlocks>(&refuseBlocks);
     env.wallClock = clocks;
     env.systemClock = std::make_unique<FakeSystemClock>(&clockSets, &clockRefusal, &clockSync, &clockNotPermitted);

@@ -250,6 +250,7 @@ TEST(SniItem, AnIconGoesOutAtTheTraySizes) {
 TEST(SniItem, ToolTipTitleAndTextAndNewToolTipOnChange) {
   SniFixture f;
   ASSERT_TRUE(f.started) << f.bus.Error();
+  f.backend->SetToolTipHoldOff(0);
   f.backend->Show();
   test::SignalRecorder newTip(f.client, f.Service(), kPath, kInterface, "NewToolTip");
   struct Case {
@@ -274,6 +275,34 @@ TEST(SniItem, ToolTipTitleAndTextAndNewToolTipOnChange) {
     EXPECT_TRUE(tip.iconName.isEmpty());
     EXPECT_EQ(newTip.received.size(), c.sent);
   }
+}
+
+// The tip's figures change with nearly every refresh: the host is told at
+// once after a quiet while, then at most once per hold-off, and whatever it
+// reads is the current text.
+TEST(SniItem, NewToolTipIsHeldOffWhileTheTipKeepsChanging) {
+  SniFixture f;
+  ASSERT_TRUE(f.started) << f.bus.Error();
+  f.backend->SetToolTipHoldOff(3600 * 1000);
+  f.backend->Show();
+  test::SignalRecorder newTip(f.client, f.Service(), kPath, kInterface, "NewToolTip");
+  for (const char* tip : {"Kestomon\nCPU 1%", "Kestomon\nCPU 2%", "Kestomon\nCPU 3%"})
+    f.backend->SetToolTip(QString::fromUtf8(tip));
+  f.RoundTrip();
+  EXPECT_EQ(newTip.received.size(), 1u) << "the changes after the first wait";
+  EXPECT_EQ(qdbus_cast<SniToolTip>(f.Get("ToolTip")).description, QStringLiteral("CPU 3%"));
+
+  // With a short hold-off the waiting change is announced when it ends.
+  SniFixture g;
+  ASSERT_TRUE(g.started) << g.bus.Error();
+  g.backend->SetToolTipHoldOff(50);
+  g.backend->Show();
+  test::SignalRecorder later(g.client, g.Service(), kPath, kInterface, "NewToolTip");
+  g.backend->SetToolTip(QStringLiteral("Kestomon\nCPU 1%"));
+  g.backend->SetToolTip(QStringLiteral("Kestomon\nCPU 2%"));
+  EXPECT_TRUE(g.WaitFor([&] { return later.received.size() >= 2; }));
+  g.RoundTrip();
+  EXPECT_EQ(later.received.size(), 2u);
 }
 
 TEST(SniItem, HostClicksReachTheClickRules) {

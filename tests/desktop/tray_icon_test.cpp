@@ -193,6 +193,22 @@ TEST(TrayHint, CutTo127CharactersAndOnlyWhenShown) {
   }
 }
 
+TEST(TrayIcon, LiveTipStandsInForTheHintUncut) {
+  QWidget owner;
+  TCoolTrayIcon tray(&owner);
+  tray.SetHint("Kestomon");
+  const QString live = QStringLiteral("Kestomon\nCPU 12%\n") + QString(200, u'x');
+  tray.SetLiveTip(live);
+  EXPECT_EQ(QtTray(tray).toolTip(), live) << "not cut to the hint's length";
+  tray.RefreshIcon();
+  EXPECT_EQ(QtTray(tray).toolTip(), live) << "a refresh of the icon keeps it";
+  tray.SetShowHint(false);
+  EXPECT_EQ(QtTray(tray).toolTip(), QString());
+  tray.SetShowHint(true);
+  tray.SetLiveTip(QString());
+  EXPECT_EQ(QtTray(tray).toolTip(), QStringLiteral("Kestomon")) << "without it the hint is back";
+}
+
 TEST(TrayIconImage, KeyColourBecomesTransparent) {
   QImage bitmap(16, 16, QImage::Format_RGB32);
   bitmap.fill(qRgb(255, 0, 255));

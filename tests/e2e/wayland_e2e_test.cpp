@@ -150,7 +150,9 @@ TEST_P(WaylandE2E, TrayItemShowsTheNumberAndChangesWithIt) {
 
   const std::optional<SniToolTip> tip = SniItemToolTip(bus_, *item);
   ASSERT_TRUE(tip) << "ToolTip is not (sa(iiay)ss)";
-  EXPECT_FALSE(tip->title.isEmpty() && tip->description.isEmpty());
+  // The tip lists the figures under the program's name.
+  EXPECT_EQ(tip->title, QStringLiteral("Kestomon"));
+  EXPECT_TRUE(tip->description.contains(QStringLiteral("CPU"))) << tip->description.toStdString();
 }
 
 TEST_P(WaylandE2E, TrayActivateHidesAndShowsAndTheMenuRunsItsCommands) {

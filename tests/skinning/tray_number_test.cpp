@@ -28,11 +28,15 @@ TEST(MakeTrayText, TextOfEachChoice) {
       {"User resources", 2, [](TSkinValues& v) { v.Resources.UserResources = 42; }, "42"},
       {"GDI resources", 3, [](TSkinValues& v) { v.Resources.GDIResources = 7; }, "7"},
       {"CPU 100", 4, [](TSkinValues& v) { v.Kernel.CPUUsage = 100; }, "100"},
-      {"free memory rounds toward zero", 5, [](TSkinValues& v) { v.Memory.PhysicalFree = 1073741823; }, "1023"},
+      {"CPU not measured yet", 4, [](TSkinValues& v) { v.Kernel.CPUUsage = -1; }, "-"},
+      {"free memory rounds toward zero", 5, [](TSkinValues& v) { v.Memory.PhysicalFree = 999 * kMB + kMB - 1; }, "999"},
+      {"1023.9 MB free is nearly 1 GB", 5, [](TSkinValues& v) { v.Memory.PhysicalFree = 1073741823; }, "1.0G"},
+      {"22810 MB free", 5, [](TSkinValues& v) { v.Memory.PhysicalFree = 22810 * kMB; }, "22G"},
       {"swap", 6, [](TSkinValues& v) { v.Memory.SwapUsage = 60; }, "60"},
-      {"receive speed 3.5", 7, [](TSkinValues& v) { v.NetInSpeed = 3.5; }, "3.50"},
-      {"receive speed below one", 7, [](TSkinValues& v) { v.NetInSpeed = 0.004; }, "0.00"},
-      {"send speed 12.345", 8, [](TSkinValues& v) { v.NetOutSpeed = 12.345; }, "12.35"},
+      {"receive speed 3.5", 7, [](TSkinValues& v) { v.NetInSpeed = 3.5; }, "3.5"},
+      {"receive speed below one", 7, [](TSkinValues& v) { v.NetInSpeed = 0.004; }, "0.0"},
+      {"receive speed 1500 KiB/s", 7, [](TSkinValues& v) { v.NetInSpeed = 1500; }, "1.5M"},
+      {"send speed 12.345", 8, [](TSkinValues& v) { v.NetOutSpeed = 12.345; }, "12.3"},
       {"used 1.5 MB rounds to even 2", 9,
        [](TSkinValues& v) {
          v.Memory.PhysicalTotal = 2 * kMB;
@@ -45,7 +49,14 @@ TEST(MakeTrayText, TextOfEachChoice) {
          v.Memory.PhysicalFree = kMB / 2;
        },
        "2"},
-      {"mail unknown gives an empty text", 10, [](TSkinValues& v) { v.MailCount = -1; }, ""},
+      {"used 1500 MB", 9,
+       [](TSkinValues& v) {
+         v.Memory.PhysicalTotal = 2000 * kMB;
+         v.Memory.PhysicalFree = 500 * kMB;
+       },
+       "1.5G"},
+      {"mail unknown gives a dash", 10, [](TSkinValues& v) { v.MailCount = -1; }, "-"},
+      {"1000 mails", 10, [](TSkinValues& v) { v.MailCount = 1000; }, "1.0K"},
       {"mail count", 10, [](TSkinValues& v) { v.MailCount = 12; }, "12"},
   };
   for (const Case& c : cases) {
@@ -68,6 +79,11 @@ TEST(DrawTrayNumber, GlyphColumnsOfTheLayout) {
       {"12.34", Union({{2}, Range(5, 8), {10}, Range(12, 15)})},
       {"3.50", Union({Range(0, 3), {5}, Range(7, 10), Range(12, 15)})},
       {"1000", Union({{2}, Range(5, 8), Range(10, 13), {15}})},
+      {"0.5", Union({Range(3, 6), {8}, Range(10, 13)})},
+      {"1.2M", Union({{2}, {5}, Range(7, 10), Range(12, 15)})},
+      {"23G", Union({Range(0, 3), Range(5, 8), Range(10, 13)})},
+      {"-", Range(6, 9)},
+      {"-5", Union({Range(3, 6), Range(10, 13)})},
       {"", {}},
   };
   for (const Case& c : cases) {
@@ -94,6 +110,20 @@ TEST(DrawTrayNumber, StrokesOfTheDigits) {
   EXPECT_EQ(gfx::PixelAt(nine, 5, 12), kInk) << "the tail left of the cell";
   EXPECT_EQ(gfx::PixelAt(nine, 6, 11), clFuchsia) << "no lower-left stroke";
   EXPECT_EQ(gfx::PixelAt(RenderTrayNumber("1.25", kInk), 5, 13), kInk) << "the point";
+}
+
+TEST(DrawTrayNumber, UnitLettersAndTheMinusAreGlyphsOfTheirOwn) {
+  // Each is drawn in its cell (columns 6..9 when alone), unlike any other
+  // and unlike the point that stands for a character the font lacks.
+  std::vector<QImage> pictures;
+  for (const char* text : {"K", "M", "G", "T", "P", "E", "-", "x"}) {
+    pictures.push_back(RenderTrayNumber(text, kInk));
+    if (std::string(text) != "x") {
+      EXPECT_EQ(test::ColumnsWith(pictures.back(), kInk), Range(6, 9)) << text;
+    }
+  }
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    for (std::size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " " << j;
 }
 
 TEST(DrawTrayNumber, SystemColoursResolve) {

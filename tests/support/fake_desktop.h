@@ -59,6 +59,7 @@ struct FakeTrayState {
   bool icon = false;  // the last thing shown was a designed icon
   bool shown = false;
   std::string tip;
+  int tips = 0;            // how many tips were handed over
   TrayBackend::Sink sink;  // the tray icon's notifications, for a test to click
   QMenu* menu = nullptr;   // the menu handed to the tray
 };
@@ -81,7 +82,13 @@ class FakeTrayBackend final : public TrayBackend {
     state_->picture = QImage();
     state_->icon = !icon.isNull();
   }
-  void SetToolTip(const QString& tip) override { state_->tip = tip.toStdString(); }
+  void SetToolTip(const QString& tip) override {
+    state_->tip = tip.toStdString();
+    ++state_->tips;
+  }
+  void ShowMessage(const QString& title, const QString& text) override {
+    log_->push_back("tray message " + title.toStdString() + ": " + text.toStdString());
+  }
   void SetDoubleClickTime(int) override {}
   void SetMenu(QMenu* menu) override { state_->menu = menu; }
 

@@ -9,6 +9,9 @@ namespace kesto {
 
 SniTrayBackend::SniTrayBackend(const QDBusConnection& bus, Sink sink)
     : bus_(bus), sink_(std::move(sink)), item_(bus), registration_(bus) {
+  tipHoldOff_.setSingleShot(true);
+  tipHoldOff_.setInterval(kToolTipHoldOffMs);
+  QObject::connect(&tipHoldOff_, &QTimer::timeout, &item_, [this] { HoldOffEnded(); });
   if (!item_.Export()) qCWarning(lcDesktop) << "tray: the item's object path is taken on this bus connection";
   item_.onActivate = [this](int, int) {
     Later([this] {
@@ -85,7 +88,23 @@ void SniTrayBackend::SetToolTip(const QString& tip) {
   if (shown.title == title && shown.description == description) return;
   shown.title = title;
   shown.description = description;
-  if (registration_.Registered()) item_.Announce("NewToolTip");
+  ToolTipChanged();
+}
+
+void SniTrayBackend::ToolTipChanged() {
+  if (!registration_.Registered()) return;
+  if (tipHoldOff_.interval() > 0 && tipHoldOff_.isActive()) {
+    tipPending_ = true;
+    return;
+  }
+  item_.Announce("NewToolTip");
+  tipHoldOff_.start();
+}
+
+void SniTrayBackend::HoldOffEnded() {
+  if (!tipPending_) return;
+  tipPending_ = false;
+  ToolTipChanged();
 }
 
 void SniTrayBackend::SetMenu(QMenu* menu) {

@@ -10,6 +10,12 @@
 // the host then fetches IconPixmap (the picture at 16 x 16 and, pixel by
 // pixel doubled, at 32 x 32).
 //
+// The tip lists figures that change with nearly every refresh, and each
+// NewToolTip makes the host fetch it again. The property is always the
+// current text; NewToolTip goes out at once for a change after a quiet
+// while, then at most once per hold-off (the last change of a busy while
+// is announced when it ends).
+//
 // The host's clicks reach the click rules as a mouse would: Activate is a
 // left click, SecondaryActivate a middle one. ContextMenu pops the menu up
 // at the point the host names (a Wayland client cannot know where the
@@ -19,6 +25,7 @@
 #include <QDBusConnection>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -33,6 +40,7 @@ namespace kesto {
 class SniTrayBackend final : public TrayBackend {
  public:
   static constexpr const char* kMenuPath = "/MenuBar";
+  static constexpr int kToolTipHoldOffMs = 5000;
 
   SniTrayBackend(const QDBusConnection& bus, Sink sink);
   ~SniTrayBackend() override;
@@ -51,12 +59,17 @@ class SniTrayBackend final : public TrayBackend {
   void SetDoubleClickTime(int) override {}  // the host reports whole clicks
   void SetMenu(QMenu* menu) override;
 
+  // How long after a NewToolTip the next waits (tests shorten it).
+  void SetToolTipHoldOff(int milliseconds) { tipHoldOff_.setInterval(milliseconds); }
+
   // The bus name hosts know the item by.
   const QString& ServiceName() const { return registration_.ServiceName(); }
 
  private:
   void Later(std::function<void()> job);
   void IconChanged();
+  void ToolTipChanged();
+  void HoldOffEnded();
 
   QDBusConnection bus_;
   Sink sink_;
@@ -64,6 +77,8 @@ class SniTrayBackend final : public TrayBackend {
   SniRegistration registration_;
   std::unique_ptr<DBusMenuExporter> menuExport_;
   QPointer<QMenu> menu_;
+  QTimer tipHoldOff_;
+  bool tipPending_ = false;          // a change waits for the hold-off to end
   std::optional<qint64> shownIcon_;  // the cache key of the icon shown, if one is
 };
 
