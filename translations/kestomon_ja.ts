@@ -243,14 +243,86 @@
     </message>
 </context>
 <context>
-    <name>kesto::Diagnostics</name>
+    <name>kesto::CommonShortcuts</name>
     <message>
-        <source>Cannot connect to the server</source>
-        <translation>サーバーに接続できません</translation>
+        <source>Copy</source>
+        <translation>コピー</translation>
     </message>
     <message>
-        <source>(no reply within %1 s)</source>
-        <translation>(%1 秒以内に応答がありません)</translation>
+        <source>Paste</source>
+        <translation>貼り付け</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>切り取り</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Close a tab or window</source>
+        <translation>タブやウインドウを閉じる</translation>
+    </message>
+    <message>
+        <source>Quit a program</source>
+        <translation>プログラムの終了</translation>
+    </message>
+    <message>
+        <source>Open a new tab</source>
+        <translation>新しいタブ</translation>
+    </message>
+    <message>
+        <source>Open a new window</source>
+        <translation>新しいウインドウ</translation>
+    </message>
+    <message>
+        <source>Close a window</source>
+        <translation>ウインドウを閉じる</translation>
+    </message>
+    <message>
+        <source>Switch windows</source>
+        <translation>ウインドウの切り替え</translation>
+    </message>
+    <message>
+        <source>Log out or restart</source>
+        <translation>ログアウトや再起動</translation>
+    </message>
+    <message>
+        <source>Open a terminal</source>
+        <translation>端末を開く</translation>
+    </message>
+    <message>
+        <source>Lock the screen</source>
+        <translation>画面のロック</translation>
+    </message>
+    <message>
+        <source>Open the desktop&apos;s menu or overview</source>
+        <translation>デスクトップのメニューや概要を開く</translation>
+    </message>
+    <message>
+        <source>Show the desktop</source>
+        <translation>デスクトップの表示</translation>
+    </message>
+    <message>
+        <source>Open the file manager</source>
+        <translation>ファイルマネージャーを開く</translation>
+    </message>
+    <message>
+        <source>Take a screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>%1 is a common shortcut (%2): it will stop working elsewhere.</source>
+        <translation>%1 はよく使われるキーです（%2）。ほかのプログラムでは使えなくなります。</translation>
     </message>
 </context>
 <context>
@@ -286,6 +358,185 @@ Set the clock: kestomon --set-time</source>
 メモリ最適化: kestomon --optimise
 TCP/IP接続の表示: kestomon --tcp-list
 時計合わせ: kestomon --set-time</translation>
+    </message>
+</context>
+<context>
+    <name>kesto::JobFailure</name>
+    <message>
+        <source>Cannot find the mail server &quot;%1&quot;: %2.</source>
+        <translation>メールサーバー「%1」が見つかりません: %2。</translation>
+    </message>
+    <message>
+        <source>Check the server name in Settings → Mail.</source>
+        <translation>設定 → メール でサーバー名を確認してください。</translation>
+    </message>
+    <message>
+        <source>Cannot look up the mail server &quot;%1&quot;: %2.</source>
+        <translation>メールサーバー「%1」の名前を解決できません: %2。</translation>
+    </message>
+    <message>
+        <source>Check the network connection; the check is tried again later.</source>
+        <translation>ネットワークの接続を確認してください。確認はあとで再試行されます。</translation>
+    </message>
+    <message>
+        <source>The mail server %1 refused the connection: %2.</source>
+        <translation>メールサーバー %1 に接続を拒否されました: %2。</translation>
+    </message>
+    <message>
+        <source>Check the server name and the port in Settings → Mail.</source>
+        <translation>設定 → メール でサーバー名とポートを確認してください。</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the mail server %1: %2.</source>
+        <translation>メールサーバー %1 に接続できません: %2。</translation>
+    </message>
+    <message>
+        <source>Check the network connection, and the server name and port in Settings → Mail.</source>
+        <translation>ネットワークの接続と、設定 → メール のサーバー名とポートを確認してください。</translation>
+    </message>
+    <message>
+        <source>The mail server %1 did not answer within %2 s.</source>
+        <translation>メールサーバー %1 から %2 秒以内に応答がありません。</translation>
+    </message>
+    <message>
+        <source>Check the network connection, and the port and security in Settings → Mail.</source>
+        <translation>ネットワークの接続と、設定 → メール のポートと暗号化を確認してください。</translation>
+    </message>
+    <message>
+        <source>The mail server %1 closed the connection: %2.</source>
+        <translation>メールサーバー %1 が接続を切りました: %2。</translation>
+    </message>
+    <message>
+        <source>If this keeps happening, check the port and security in Settings → Mail.</source>
+        <translation>繰り返し起きる場合は、設定 → メール のポートと暗号化を確認してください。</translation>
+    </message>
+    <message>
+        <source>The mail server %1 refused the login: %2.</source>
+        <translation>メールサーバー %1 にログインを拒否されました: %2。</translation>
+    </message>
+    <message>
+        <source>Check the user name and password in Settings → Mail.</source>
+        <translation>設定 → メール でユーザー名とパスワードを確認してください。</translation>
+    </message>
+    <message>
+        <source>The certificate of the mail server %1 is not accepted: %2.</source>
+        <translation>メールサーバー %1 の証明書を受け入れられません: %2。</translation>
+    </message>
+    <message>
+        <source>Check the server name in Settings → Mail; a server with a certificate of its own needs that certificate among the system&apos;s trusted ones.</source>
+        <translation>設定 → メール でサーバー名を確認してください。独自の証明書を使うサーバーでは、その証明書をシステムの信頼済み証明書に加える必要があります。</translation>
+    </message>
+    <message>
+        <source>No secure connection to the mail server %1: %2.</source>
+        <translation>メールサーバー %1 と暗号化した接続ができません: %2。</translation>
+    </message>
+    <message>
+        <source>Check the security and the port in Settings → Mail.</source>
+        <translation>設定 → メール で暗号化とポートを確認してください。</translation>
+    </message>
+    <message>
+        <source>The mail server %1 gave an answer that cannot be used: %2.</source>
+        <translation>メールサーバー %1 の応答を使えません: %2。</translation>
+    </message>
+    <message>
+        <source>Check that the server and port in Settings → Mail are for POP3.</source>
+        <translation>設定 → メール のサーバーとポートが POP3 用か確認してください。</translation>
+    </message>
+    <message>
+        <source>The mail check of %1 failed: %2.</source>
+        <translation>%1 のメール確認に失敗しました: %2。</translation>
+    </message>
+    <message>
+        <source>Check the settings in Settings → Mail.</source>
+        <translation>設定 → メール を確認してください。</translation>
+    </message>
+    <message>
+        <source>The time server &quot;%1&quot; is not a server address.</source>
+        <translation>時刻サーバー「%1」はサーバーのアドレスではありません。</translation>
+    </message>
+    <message>
+        <source>Write it as HOST or HOST:PORT in Settings → Clock.</source>
+        <translation>設定 → 時刻合わせ で HOST または HOST:PORT の形で入力してください。</translation>
+    </message>
+    <message>
+        <source>Cannot find the time server &quot;%1&quot;: %2.</source>
+        <translation>時刻サーバー「%1」が見つかりません: %2。</translation>
+    </message>
+    <message>
+        <source>Check the server name in Settings → Clock.</source>
+        <translation>設定 → 時刻合わせ でサーバー名を確認してください。</translation>
+    </message>
+    <message>
+        <source>Cannot look up the time server &quot;%1&quot;: %2.</source>
+        <translation>時刻サーバー「%1」の名前を解決できません: %2。</translation>
+    </message>
+    <message>
+        <source>Check the network connection and try again.</source>
+        <translation>ネットワークの接続を確認して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The time server %1 refused the query: %2.</source>
+        <translation>時刻サーバー %1 に問い合わせを拒否されました: %2。</translation>
+    </message>
+    <message>
+        <source>Check the server and its port in Settings → Clock.</source>
+        <translation>設定 → 時刻合わせ でサーバーとポートを確認してください。</translation>
+    </message>
+    <message>
+        <source>Cannot reach the time server %1: %2.</source>
+        <translation>時刻サーバー %1 に届きません: %2。</translation>
+    </message>
+    <message>
+        <source>Check the network connection and the server in Settings → Clock.</source>
+        <translation>ネットワークの接続と、設定 → 時刻合わせ のサーバーを確認してください。</translation>
+    </message>
+    <message>
+        <source>The time server %1 did not answer within %2 s.</source>
+        <translation>時刻サーバー %1 から %2 秒以内に応答がありません。</translation>
+    </message>
+    <message>
+        <source>Check the network connection and the server in Settings → Clock; a firewall may block NTP (UDP port 123).</source>
+        <translation>ネットワークの接続と、設定 → 時刻合わせ のサーバーを確認してください。ファイアウォールが NTP (UDP ポート 123) を止めている場合があります。</translation>
+    </message>
+    <message>
+        <source>Asking the time server %1 failed: %2.</source>
+        <translation>時刻サーバー %1 への問い合わせに失敗しました: %2。</translation>
+    </message>
+    <message>
+        <source>The clock was not set: %2.</source>
+        <translation>時刻を修正できません: %2。</translation>
+    </message>
+    <message>
+        <source>Setting the clock needs the administrator&apos;s permission; turn on the system&apos;s network time instead, or ask the administrator.</source>
+        <translation>時刻の修正には管理者の権限が必要です。システムのネットワーク時刻同期を有効にするか、管理者に依頼してください。</translation>
+    </message>
+    <message>
+        <source>Try again; if it keeps failing, set the clock in the system settings.</source>
+        <translation>もう一度お試しください。失敗が続く場合は、システムの設定で時刻を合わせてください。</translation>
+    </message>
+    <message>
+        <source>The memory optimiser could not claim any memory: %2.</source>
+        <translation>メモリ最適化でメモリを確保できませんでした: %2。</translation>
+    </message>
+    <message>
+        <source>Close some programs, or choose a smaller amount in Settings → Memory.</source>
+        <translation>ほかのプログラムを閉じるか、設定 → メモリ最適化 で量を小さくしてください。</translation>
+    </message>
+    <message>
+        <source>The list of TCP connections cannot be read: %2.</source>
+        <translation>TCP 接続の一覧を読み込めません: %2。</translation>
+    </message>
+    <message>
+        <source>Check that /proc is mounted and readable by this user.</source>
+        <translation>/proc がマウントされ、このユーザーが読めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>no reason given</source>
+        <translation>理由の説明なし</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
     </message>
 </context>
 <context>
@@ -410,6 +661,15 @@ TCP/IP接続の表示: kestomon --tcp-list
     </message>
 </context>
 <context>
+    <name>kesto::SkinFolders</name>
+    <message>
+        <source>No skin was found. The program looked in these folders, in this order:%1
+Install the skins that come with the program&apos;s package, or put a skin (a folder with its .xml file and pictures) into %2</source>
+        <translation>スキンが見つかりません。次のフォルダーをこの順に探しました:%1
+パッケージのスキンをインストールするか、スキン (.xml ファイルと画像のあるフォルダー) を %2 に置いてください</translation>
+    </message>
+</context>
+<context>
     <name>kesto::SkinLoader</name>
     <message>
         <source>The background %1 is all transparent colour</source>
@@ -518,6 +778,21 @@ TCP/IP接続の表示: kestomon --tcp-list
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>kesto::TMainForm</name>
+    <message>
+        <source>another program already uses the hot key %1; choose another one on the hot-key page of the settings</source>
+        <translation>ホットキー %1 はほかのプログラムが使用中です。設定の「ホットキー」のページで別のキーを選んでください</translation>
+    </message>
+    <message>
+        <source>No skins found</source>
+        <translation>スキンがありません</translation>
+    </message>
+    <message>
+        <source>Looked in %1</source>
+        <translation>%1 を探しました</translation>
     </message>
 </context>
 <context>
@@ -725,17 +1000,25 @@ TCP/IP接続の表示: kestomon --tcp-list
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
+    <message>
+        <source>The POP3 port must be a number from 1 to 65535.</source>
+        <translation>Pop3 ポートは 1 から 65535 の数字で入力してください</translation>
+    </message>
+    <message>
+        <source>%1 is already used by another program and does nothing here; choose another key.</source>
+        <translation>%1 はほかのプログラムが使用中のため動作しません。別のキーを選んでください。</translation>
+    </message>
+    <message>
+        <source>Another program already uses %1, so it does not work as a hot key here. Choose another key on the hot-key page, or free it in that program.</source>
+        <translation>%1 はほかのプログラムが使用中のため、ホットキーとして動作しません。「ホットキー」のページで別のキーを選ぶか、そのプログラムの設定で解放してください。</translation>
+    </message>
+    <message>
+        <source>Other programs already use %1, so they do not work as hot keys here. Choose other keys on the hot-key page, or free them in those programs.</source>
+        <translation>%1 はほかのプログラムが使用中のため、ホットキーとして動作しません。「ホットキー」のページで別のキーを選ぶか、それらのプログラムの設定で解放してください。</translation>
+    </message>
 </context>
 <context>
     <name>kesto::TimeAndMail</name>
-    <message>
-        <source>Cannot set the clock</source>
-        <translation>時刻を修正できません</translation>
-    </message>
-    <message>
-        <source>The NTP server&apos;s address is not valid: %1</source>
-        <translation>NTPサーバーのアドレスが正しくありません: %1</translation>
-    </message>
     <message>
         <source>Server time: %1</source>
         <translation>サーバー時間: %1</translation>
@@ -763,10 +1046,6 @@ TCP/IP接続の表示: kestomon --tcp-list
     <message>
         <source>Done</source>
         <translation>確認</translation>
-    </message>
-    <message>
-        <source>Cannot connect to the server</source>
-        <translation>サーバーに接続できません</translation>
     </message>
 </context>
 <context>
@@ -901,6 +1180,57 @@ TCP/IP接続の表示: kestomon --tcp-list
     <message>
         <source>Exit</source>
         <translation>終了</translation>
+    </message>
+</context>
+<context>
+    <name>kesto::TrayTip</name>
+    <message>
+        <source>CPU %1%</source>
+        <translation>CPU使用率 %1%</translation>
+    </message>
+    <message>
+        <source>Memory %1 GB free (%2%)</source>
+        <translation>空きメモリ %1 GB (%2%)</translation>
+    </message>
+    <message>
+        <source>Swap %1% used</source>
+        <translation>スワップ使用率 %1%</translation>
+    </message>
+    <message>
+        <source>Network ↓ %1 ↑ %2</source>
+        <translation>ネットワーク ↓ %1 ↑ %2</translation>
+    </message>
+    <message>
+        <source>Mail %1</source>
+        <translation>メール数 %1</translation>
+    </message>
+    <message>
+        <source>Memory optimised: %1 GB → %2 GB available (%3 GB)</source>
+        <translation>メモリの最適化: 利用可能 %1 GB → %2 GB (%3 GB)</translation>
+    </message>
+    <message>
+        <source>CPU -</source>
+        <translation>CPU使用率 -</translation>
+    </message>
+    <message>
+        <source>No swap</source>
+        <translation>スワップなし</translation>
+    </message>
+    <message>
+        <source>%1 KB/s</source>
+        <translation>%1 KB/s</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 MB/s</translation>
+    </message>
+    <message>
+        <source>%1 GB/s</source>
+        <translation>%1 GB/s</translation>
+    </message>
+    <message>
+        <source>%1 TB/s</source>
+        <translation>%1 TB/s</translation>
     </message>
 </context>
 <context>

@@ -58,7 +58,8 @@ std::vector<ShortCut> CommonShortcuts() {
 QString CommonShortcutWarning(ShortCut shortCut) {
   const QString use = CommonShortcutUse(shortCut);
   if (use.isEmpty()) return {};
-  return QCoreApplication::translate(kContext, "%1 is a common shortcut (%2): it will stop working elsewhere.")
+  return QCoreApplication::translate("kesto::CommonShortcuts",
+                                     "%1 is a common shortcut (%2): it will stop working elsewhere.")
       .arg(QString::fromStdString(ShortCutToText(shortCut)), use);
 }
 

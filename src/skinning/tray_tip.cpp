@@ -129,17 +129,19 @@ TrayTipFigures TrayTipFiguresOf(const TSkinValues& values, bool network, bool ma
 
 TrayTipTexts::TrayTipTexts()
     : title(QStringLiteral("Kestomon")),
-      cpu(Tr("CPU %1%")),
-      memory(Tr("Memory %1 GB free (%2%)")),
-      swap(Tr("Swap %1% used")),
-      network(Tr("Network ↓ %1 ↑ %2")),
-      mail(Tr("Mail %1")),
-      optimised(Tr("Memory optimised: %1 GB → %2 GB available (%3 GB)")),
-      cpuUnknown(Tr("CPU -")),
-      noSwap(Tr("No swap")),
+      cpu(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "CPU %1%"))),
+      memory(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "Memory %1 GB free (%2%)"))),
+      swap(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "Swap %1% used"))),
+      network(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "Network ↓ %1 ↑ %2"))),
+      mail(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "Mail %1"))),
+      optimised(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "Memory optimised: %1 GB → %2 GB available (%3 GB)"))),
+      cpuUnknown(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "CPU -"))),
+      noSwap(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "No swap"))),
       unknown(QStringLiteral("-")),
-      speedUnits{TipTemplate(Tr("%1 KB/s")), TipTemplate(Tr("%1 MB/s")), TipTemplate(Tr("%1 GB/s")),
-                 TipTemplate(Tr("%1 TB/s"))} {}
+      speedUnits{TipTemplate(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "%1 KB/s"))),
+                 TipTemplate(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "%1 MB/s"))),
+                 TipTemplate(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "%1 GB/s"))),
+                 TipTemplate(Tr(QT_TRANSLATE_NOOP("kesto::TrayTip", "%1 TB/s")))} {}
 
 QString OptimiserResultText(const OptimiserResult& result, const TrayTipTexts& texts) {
   const std::int64_t before = TenthsOfGigabyte(result.availableBefore);
