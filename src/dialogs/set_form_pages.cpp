@@ -213,7 +213,6 @@ void TSetForm::BuildControls() {
   rows->addSpacing(4);
   rows->addLayout(language);
   auto* nextStart = NewLabel(QT_TRANSLATE_NOOP("kesto::TSetForm", "Takes effect at the next start."));
-  nextStart->setWordWrap(true);
   rows->addWidget(nextStart);
   rows->addStretch();
 

@@ -45,7 +45,6 @@ TEST_F(TimeCommand, CancelChangesNothing) {
 }
 
 TEST_F(TimeCommand, RefusedClockIsReportedNotCelebrated) {
-  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   clockRefusal = "Operation not permitted";
   boxes.nextAnswers = {MsgAnswer::Ok};
@@ -66,7 +65,6 @@ TEST_F(TimeCommand, RefusedClockIsReportedNotCelebrated) {
 }
 
 TEST_F(TimeCommand, AutomaticModeSetsTheServerTimeSilently) {
-  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Settings("AutoSetTime=1\n");
   Start();
   form->SntpCliGetNtp(5.0);
@@ -114,7 +112,6 @@ TEST_F(TimeCommand, ClockKeptByTheSystemIsShownNotSet) {
 // The server is written as on the command line; a text that names none is
 // said to be wrong instead of being looked up as a host name.
 TEST_F(TimeCommand, ServerTextThatIsNoAddressIsNamed) {
-  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   for (const char* server : {"", "host:0", "[::1", "host:port"}) {
     SCOPED_TRACE(server);
@@ -154,7 +151,6 @@ TEST_F(TimeCommand, TheClockIsSetFromUtcEvenInTheRepeatedHour) {
 }
 
 TEST_F(TimeCommand, FailureShowsTheWarningAndEnablesTheEntryFirst) {
-  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   UseSilentTimeServer();
   form->Menu().NTime->trigger();
@@ -168,7 +164,6 @@ TEST_F(TimeCommand, FailureShowsTheWarningAndEnablesTheEntryFirst) {
 }
 
 TEST_F(TimeCommand, SilentServerTimesOut) {
-  const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   Start();
   UseSilentTimeServer();
   form->SntpCli().SetTimeOut(1);
