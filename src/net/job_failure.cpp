@@ -99,8 +99,7 @@ constexpr SentenceRow kRows[] = {
     // The memory optimiser.
     {FailedJob::Optimiser, FailureCause::Failed,
      QT_TRANSLATE_NOOP("kesto::JobFailure", "The memory optimiser could not claim any memory: %2."),
-     QT_TRANSLATE_NOOP("kesto::JobFailure",
-                       "Close some programs, or choose a smaller amount in Settings → Memory.")},
+     QT_TRANSLATE_NOOP("kesto::JobFailure", "Close some programs, or choose a smaller amount in Settings → Memory.")},
 
     // The TCP connection list.
     {FailedJob::TcpList, FailureCause::Failed,

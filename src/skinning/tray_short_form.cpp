@@ -45,11 +45,11 @@ std::string TrayShortForm(double value, int decimals, TrayScale scale) {
   const double magnitude = std::fabs(value);
   const int room = negative ? kTrayCells - 1 : kTrayCells;
   // A minus before a value that rounds to zero would say less than nothing.
-  auto signed_ = [negative](std::string text) { return negative && !AllZero(text) ? "-" + text : text; };
+  auto signed_ = [negative](const std::string& text) { return negative && !AllZero(text) ? "-" + text : text; };
 
   for (int d = decimals; d >= 0; --d) {
     std::string text = Fixed(magnitude, d);
-    if (Cells(text) <= room) return signed_(std::move(text));
+    if (Cells(text) <= room) return signed_(text);
   }
   // With a letter: one decimal while it fits ("1.2M"), else whole ("23G").
   double scaled = magnitude;
@@ -58,7 +58,7 @@ std::string TrayShortForm(double value, int decimals, TrayScale scale) {
     for (int d = 1; d >= 0; --d) {
       std::string text = Fixed(scaled, d);
       // "0K" would be no value at all: with a letter, only digits that say something.
-      if (Cells(text) <= room - 1 && !AllZero(text)) return signed_(std::move(text)) + letter;
+      if (Cells(text) <= room - 1 && !AllZero(text)) return signed_(text) + letter;
     }
   }
   return "-";

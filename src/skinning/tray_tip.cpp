@@ -12,7 +12,8 @@ QString Tr(const char* text) { return QCoreApplication::translate("kesto::TrayTi
 // Percent of `part` in `whole`, to the nearest; 0 for an unknown whole.
 std::int32_t Percent(std::int64_t part, std::int64_t whole) {
   if (whole <= 0) return 0;
-  return static_cast<std::int32_t>((static_cast<long double>(part) * 100 + whole / 2) / whole);
+  return static_cast<std::int32_t>(
+      std::llround(static_cast<long double>(part) * 100 / static_cast<long double>(whole)));
 }
 
 // A number written into a buffer of its own: the tip is built with nearly

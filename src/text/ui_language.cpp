@@ -87,7 +87,7 @@ LanguageChoice ChooseUiLanguage(const LanguageInputs& inputs) {
   if (inputs.kestomonLang == "en") return {UiLanguage::kEnglish, {}};
   if (inputs.kestomonLang == "ja") return {UiLanguage::kJapanese, {}};
   if (!inputs.kestomonLang.empty())
-    choice.warning = "kestomon: KESTOMON_LANG=" + inputs.kestomonLang + " is neither \"en\" nor \"ja\"; ignored";
+    choice.warning = "kestomon: KESTOMON_LANG=" + inputs.kestomonLang + R"( is neither "en" nor "ja"; ignored)";
   if (inputs.setting != LanguageSetting::kAutomatic) {
     choice.language = inputs.setting == LanguageSetting::kJapanese ? UiLanguage::kJapanese : UiLanguage::kEnglish;
     return choice;

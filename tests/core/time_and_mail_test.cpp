@@ -120,8 +120,9 @@ TEST_F(TimeCommand, ServerTextThatIsNoAddressIsNamed) {
     form->Menu().NTime->trigger();
     EXPECT_TRUE(form->Menu().NTime->isEnabled());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, std::string("The time server \"") + server +
-                                       "\" is not a server address. Write it as HOST or HOST:PORT in Settings → Clock.");
+    EXPECT_EQ(boxes.shown[0].text,
+              std::string("The time server \"") + server +
+                  "\" is not a server address. Write it as HOST or HOST:PORT in Settings → Clock.");
   }
 }
 
