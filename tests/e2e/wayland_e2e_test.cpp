@@ -113,7 +113,8 @@ TEST_P(WaylandE2E, TrayItemShowsTheNumberAndChangesWithIt) {
   // It follows the value. The memory in use is a value the test can move
   // whatever else the machine does (a CPU kept busy by other work stays at
   // 100): the tray is switched to it through the exported menu, then a
-  // process takes 400 MB.
+  // process takes 1.1 GB, more than one step of the icon's coarsest form
+  // (whole gigabytes, "12G", once the memory in use has five digits).
   const std::vector<MenuEntry> menu = SniMenu(bus_, *item);
   const MenuEntry* usedMemory = EntryLabelled(menu, QStringLiteral("Used Memory"));
   const MenuEntry* cpuUsage = EntryLabelled(menu, QStringLiteral("CPU Usage"));
@@ -130,13 +131,13 @@ TEST_P(WaylandE2E, TrayItemShowsTheNumberAndChangesWithIt) {
   QProcess hog;
   hog.start("python3", {"-c",
                         "import time\n"
-                        "b = bytearray(400 << 20)\n"
+                        "b = bytearray(1100 << 20)\n"
                         "b[::4096] = b'\\1' * len(b[::4096])\n"  // every page touched
                         "print('held', flush=True)\n"
                         "time.sleep(20)\n"});
   ASSERT_TRUE(hog.waitForReadyRead(10000)) << "the memory hog did not start";
   EXPECT_TRUE(TestDesktop::WaitFor([&] { return SniIconPixmap(bus_, *item, 16) != memory; }, 10000))
-      << "the icon did not change when 400 MB more were in use";
+      << "the icon did not change when 1.1 GB more were in use";
   hog.kill();
   hog.waitForFinished(2000);
   // Back to the CPU usage, for the larger picture below.
