@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/fake_set_form_host.h"
+#include "dialogs/saved_value.h"
 #include "dialogs/set_form.h"
 #include "support/temp_dir.h"
 #include "support/ui_language_pin.h"
@@ -14,15 +15,7 @@
 namespace kesto {
 namespace {
 
-// The value of `key` in the saved text, "<missing>" without one.
-std::string ValueOf(const std::string& text, const std::string& key) {
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-  }
-  return "<missing>";
-}
+using test::ValueOf;
 
 TEST(SetFormMailTls, ShowsSavesAndAppliesTheChoice) {
   const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
