@@ -1,6 +1,5 @@
 #include "net/diagnostics.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <cstdio>
 

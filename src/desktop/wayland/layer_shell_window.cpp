@@ -204,8 +204,7 @@ LayerShellWindow::OwnWindow LayerShellWindow::OwnWindowKind(const QWidget& widge
 
 void LayerShellWindow::Map() {
   if (!window_ || layer_ || !window_->isVisible()) return;
-  std::vector<QRect> areas;
-  for (const auto& output : display_->Outputs()) areas.push_back(output->area);
+  const std::vector<QRect> areas = display_->OutputAreas();
   const std::optional<LayerPlace> place = PlaceWindow(areas, window_->pos(), window_->size());
   if (!place) {
     qCInfo(lcDesktop) << "window: no output to show the layer surface on yet";
@@ -571,8 +570,7 @@ void LayerShellWindow::DeliverMotion() {
     // While a button is held some compositors (sway 1.7) report positions
     // in the surface as it was at the press, however far the window has
     // moved since; the pointer's own deltas say where it really is.
-    std::vector<QRect> areas;
-    for (const auto& output : display_->Outputs()) areas.push_back(output->area);
+    const std::vector<QRect> areas = display_->OutputAreas();
     if (const std::optional<std::size_t> index = OutputAt(areas, dragGlobal_.toPoint())) {
       const QRect& area = areas[*index];
       dragGlobal_ = QPointF(std::clamp(dragGlobal_.x(), double(area.left()), double(area.right())),

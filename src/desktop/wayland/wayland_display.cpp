@@ -150,6 +150,13 @@ WaylandDisplay::~WaylandDisplay() {
   wl_display_disconnect(display_);
 }
 
+std::vector<QRect> WaylandDisplay::OutputAreas() const {
+  std::vector<QRect> areas;
+  areas.reserve(outputs_.size());
+  for (const auto& output : outputs_) areas.push_back(output->area);
+  return areas;
+}
+
 const Output* WaylandDisplay::OutputOf(const wl_output* output) const {
   for (const auto& known : outputs_)
     if (known->output == output) return known.get();

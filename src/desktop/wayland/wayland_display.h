@@ -66,6 +66,8 @@ class WaylandDisplay : public QObject {
   zwp_relative_pointer_manager_v1* RelativePointer() const { return relativePointer_; }
   std::uint32_t SeatCapabilities() const { return seatCapabilities_; }
   const std::vector<std::unique_ptr<Output>>& Outputs() const { return outputs_; }
+  // The outputs' areas in the desktop, in the order of Outputs().
+  std::vector<QRect> OutputAreas() const;
   const Output* OutputOf(const wl_output* output) const;
 
   // Reads and sends on Qt's event loop from now on (needs the application).
