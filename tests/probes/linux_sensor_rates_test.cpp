@@ -89,5 +89,17 @@ TEST(DiskRates, AnUnreadableTableGivesNothingUntilItComesBack) {
   EXPECT_EQ(reader->Read(4000), 1024.0);
 }
 
+TEST(DiskRates, AReadingAtTheSameTickKeepsTheBaseline) {
+  test::SensorTreeCopy tree("server");
+  tree.Write("proc/diskstats", Row("vda", 0, 0));
+  const auto reader = LinuxSensorSource(tree.Paths()).Open(SensorName{SensorKind::diskRead, 0, {}});
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->Read(1000), std::nullopt);
+  tree.Write("proc/diskstats", Row("vda", 2048, 0));
+  EXPECT_EQ(reader->Read(1000), std::nullopt);
+  tree.Write("proc/diskstats", Row("vda", 4096, 0));
+  EXPECT_EQ(reader->Read(3000), 1024.0) << "2 MiB over the two seconds since the baseline";
+}
+
 }  // namespace
 }  // namespace kesto

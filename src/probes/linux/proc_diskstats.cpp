@@ -21,6 +21,9 @@ class DiskRateReader final : public SensorReader {
   }
 
   std::optional<double> Read(std::uint32_t tickMs) override {
+    // A second read within the same tick tells no speed; the baseline stays,
+    // so the sectors moved meanwhile count in the next figure.
+    if (hasBaseline_ && tickMs == lastTick_) return std::nullopt;
     const auto text = file_.Read();
     if (!text) return std::nullopt;
     ParseDiskstats(*text, rows_);
