@@ -20,6 +20,7 @@
 #include "support/fake_interfaces.h"
 #include "support/fake_machine.h"
 #include "support/fake_password_store.h"
+#include "support/fake_sensors.h"
 #include "support/temp_dir.h"
 
 namespace kesto::test {
@@ -130,6 +131,8 @@ struct MainFormFixture : ::testing::Test {
   TempDir dir;
   std::shared_ptr<FakeMachineState> machine = std::make_shared<FakeMachineState>();
   std::shared_ptr<FakeInterfaceState> interfaces = std::make_shared<FakeInterfaceState>();
+  // The platform's sensors: none unless a test gives some.
+  std::shared_ptr<FakeSensorState> sensors = std::make_shared<FakeSensorState>();
   ScriptedMessageBoxes boxes;
   // What the window asked of the desktop (stacking, hot keys, tray), in order.
   std::shared_ptr<EventLog> desktop = std::make_shared<EventLog>();
@@ -196,6 +199,7 @@ struct MainFormFixture : ::testing::Test {
     env.settingsPath = SettingsPath();
     env.machine = std::make_unique<FakeMachine>(machine);
     env.interfaces = std::make_unique<FakeInterfaces>(interfaces);
+    env.sensors = std::make_unique<FakeSensors>(sensors);
     env.optimiserMachine = makeOptimiserMachine ? makeOptimiserMachine() : std::make_unique<FakeMachine>(machine);
     env.blockAllocator = std::make_unique<HeapBlocks>(&refuseBlocks);
     env.wallClock = clocks;

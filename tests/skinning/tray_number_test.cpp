@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gfx/raster.h"
 #include "skinning/pixel_helpers.h"
 
@@ -64,6 +66,35 @@ TEST(MakeTrayText, TextOfEachChoice) {
     c.set(v);
     EXPECT_EQ(MakeTrayText(c.choice, v), c.expected) << c.name;
   }
+}
+
+TEST(MakeTrayText, EachSensorInTheFormThatSuitsIt) {
+  struct Case {
+    SensorKind kind;
+    double value;
+    const char* expected;
+  } const cases[] = {
+      {SensorKind::temp, 61.4, "61"},
+      {SensorKind::temp, 104.6, "105"},
+      {SensorKind::temp, -12.0, "-12"},
+      {SensorKind::battery, 99.5, "100"},
+      {SensorKind::ac, 1.0, "1"},
+      {SensorKind::cpuCore, 7.0, "7"},
+      {SensorKind::freq, 3400.0, "3.4K"},
+      {SensorKind::load1, 0.52, "0.52"},
+      {SensorKind::load5, 12.345, "12.3"},
+      {SensorKind::load15, 123.4, "123"},
+      {SensorKind::procs, 312.0, "312"},
+      {SensorKind::procs, 1312.0, "1.3K"},
+      {SensorKind::uptimeHours, 5.25, "5.3"},
+      {SensorKind::uptimeHours, 1234.0, "1.2K"},
+      {SensorKind::diskRead, 0.04, "0.0"},
+      {SensorKind::diskWrite, 2048.0, "2.0M"},
+      {SensorKind::netOut, 12.34, "12.3"},
+      {SensorKind::temp, std::nan(""), "-"},  // not known, or not on this machine
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SensorTrayText(c.kind, c.value), c.expected) << static_cast<int>(c.kind) << " " << c.value;
 }
 
 TEST(DrawTrayNumber, GlyphColumnsOfTheLayout) {
