@@ -1181,6 +1181,42 @@ Install the skins that come with the program&apos;s package, or put a skin (a fo
         <source>Exit</source>
         <translation>終了</translation>
     </message>
+    <message>
+        <source>CPU Temperature</source>
+        <translation>CPU温度</translation>
+    </message>
+    <message>
+        <source>CPU Frequency</source>
+        <translation>CPU周波数</translation>
+    </message>
+    <message>
+        <source>Load Average</source>
+        <translation>ロードアベレージ</translation>
+    </message>
+    <message>
+        <source>Battery Charge</source>
+        <translation>バッテリー残量</translation>
+    </message>
+    <message>
+        <source>Disk Usage (/)</source>
+        <translation>ディスク使用率 (/)</translation>
+    </message>
+    <message>
+        <source>Disk Read Speed</source>
+        <translation>ディスク読み込み速度</translation>
+    </message>
+    <message>
+        <source>Disk Write Speed</source>
+        <translation>ディスク書き込み速度</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>プロセス数</translation>
+    </message>
+    <message>
+        <source>Uptime (Hours)</source>
+        <translation>稼働時間 (時間)</translation>
+    </message>
 </context>
 <context>
     <name>kesto::TrayTip</name>
