@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "probes/linux/mount_table.h"
 #include "probes/linux/sys_sensor_source.h"
 #include "support/temp_dir.h"
 
@@ -120,6 +121,50 @@ TEST(DiskUsed, AsksTheFileSystemThroughTheSeam) {
   EXPECT_EQ(asked, std::vector<std::string>{"/"}) << "no path is the root";
 
   EXPECT_EQ(LinuxSensorSource({}, nullptr).Open(SensorName{SensorKind::diskUsed, 0, "/"}), nullptr) << "no seam";
+}
+
+TEST(DiskUsed, APathOnANetworkFileSystemIsRefusedBeforeTheFileSystemIsAsked) {
+  test::TempDir root;
+  root.Write("proc/self/mountinfo",
+             "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+             "40 22 0:41 / /home/me/nas rw,relatime shared:20 - nfs4 nas:/export rw\n"
+             "41 22 0:42 / /media/with\\040blank rw - vfat /dev/sdb1 rw\n"
+             "42 22 0:43 / /home/me/remote rw - fuse.sshfs me@host: rw\n");
+  std::vector<std::string> asked;
+  LinuxSensorSource source({root.File("proc"), root.File("sys")}, [&](const std::string& path) {
+    asked.push_back(path);
+    return std::optional(FileSystemSpace{1000, 400, 350});
+  });
+  const auto open = [&](const char* path) { return source.Open(SensorName{SensorKind::diskUsed, 0, path}); };
+  EXPECT_EQ(open("/home/me/nas/photos"), nullptr);
+  EXPECT_EQ(open("/home/me/remote"), nullptr);
+  EXPECT_TRUE(asked.empty()) << "statvfs would wait for a server that is gone";
+  EXPECT_NE(open("/home/me/nasty"), nullptr) << "a name that only begins like a mount point";
+  EXPECT_NE(open("/media/with blank"), nullptr);
+}
+
+TEST(MountTable, TheLongestMountPointHoldingThePathGivesItsType) {
+  const std::string_view table =
+      "22 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+      "30 22 0:30 / /srv rw master:2 - xfs /dev/sdb1 rw\n"
+      "31 30 0:31 / /srv/share rw - cifs //nas/share rw\n"
+      "32 22 0:32 / /srv rw - tmpfs tmpfs rw\n"  // mounted over the first /srv
+      "33 22 0:33 / /mnt/a\\134b rw - ext4 /dev/sdc1 rw\n"
+      "garbled line without a separator\n"
+      "34 22 0:34 / /cut rw - nfs";  // the last line unfinished
+  struct Row {
+    const char* path;
+    const char* type;  // nullptr: none
+  } const rows[] = {
+      {"/", "ext4"},     {"/usr/lib", "ext4"},  {"/srv", "tmpfs"}, {"/srv/share/x", "cifs"},
+      {"/srvx", "ext4"}, {"/mnt/a\\b", "ext4"}, {"/cut", "ext4"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(proc::MountTypeOf(table, row.path), row.type) << row.path;
+  EXPECT_EQ(proc::MountTypeOf("", "/"), std::nullopt);
+  for (const char* network : {"nfs", "nfs4", "cifs", "smb3", "9p", "fuse.sshfs", "fuse.rclone", "ceph"})
+    EXPECT_TRUE(proc::IsNetworkFileSystem(network)) << network;
+  for (const char* local : {"ext4", "btrfs", "xfs", "tmpfs", "vfat", "fuseblk", "overlay", "zfs"})
+    EXPECT_FALSE(proc::IsNetworkFileSystem(local)) << local;
 }
 
 }  // namespace

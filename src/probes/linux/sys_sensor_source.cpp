@@ -4,7 +4,9 @@
 
 #include <limits>
 
+#include "probes/linux/mount_table.h"
 #include "probes/linux/proc_diskstats.h"
+#include "probes/linux/proc_file.h"
 #include "probes/linux/proc_sensors.h"
 #include "probes/linux/sys_cpufreq.h"
 #include "probes/linux/sys_hwmon.h"
@@ -51,6 +53,16 @@ std::optional<FileSystemSpace> QueryFileSystemSpace(const std::string& path) {
 LinuxSensorSource::LinuxSensorSource(SensorPaths paths, FileSystemSpaceQuery space)
     : paths_(std::move(paths)), space_(std::move(space)) {}
 
+// A skin may name any path: one on a network file system is refused
+// before the file system is asked, for its server may never answer.
+bool LinuxSensorSource::OnNetworkFileSystem(const std::string& path) const {
+  proc::ProcTextFile mountinfo(paths_.proc + "/self/mountinfo");
+  const auto text = mountinfo.Read();
+  if (!text) return false;  // nothing to go by: the file system is asked
+  const auto type = proc::MountTypeOf(*text, path);
+  return type && proc::IsNetworkFileSystem(*type);
+}
+
 std::unique_ptr<SensorReader> LinuxSensorSource::Open(const SensorName& name) {
   switch (name.kind) {
     case SensorKind::freq: return proc::OpenFrequency(paths_.proc, paths_.sys);
@@ -61,7 +73,7 @@ std::unique_ptr<SensorReader> LinuxSensorSource::Open(const SensorName& name) {
       // A path relative to the program's folder of the moment means nothing
       // to a skin; no path is the root file system.
       const std::string path = name.argument.empty() ? "/" : name.argument;
-      if (path.front() != '/' || !space_ || !space_(path)) return nullptr;
+      if (path.front() != '/' || !space_ || OnNetworkFileSystem(path) || !space_(path)) return nullptr;
       return std::make_unique<DiskUsedReader>(path, space_);
     }
     case SensorKind::diskRead: return proc::OpenDiskRate(paths_.proc, paths_.sys, proc::DiskDirection::read);

@@ -24,8 +24,8 @@ struct SensorPaths {
 // asked (no such path).
 using FileSystemSpaceQuery = std::function<std::optional<FileSystemSpace>(const std::string& path)>;
 
-// statvfs(2). A path on a network file system whose server is gone can keep
-// it waiting: the path is the skin's choice.
+// statvfs(2). A path on a network file system whose server is gone could
+// keep it waiting: such paths are refused before it is called.
 std::optional<FileSystemSpace> QueryFileSystemSpace(const std::string& path);
 
 class LinuxSensorSource final : public SensorSource {
@@ -35,6 +35,8 @@ class LinuxSensorSource final : public SensorSource {
   std::unique_ptr<SensorReader> Open(const SensorName& name) override;
 
  private:
+  bool OnNetworkFileSystem(const std::string& path) const;
+
   SensorPaths paths_;
   FileSystemSpaceQuery space_;
 };
