@@ -34,12 +34,12 @@ TEST_F(Skins, DefaultSkinBuildsTheWindow) {
   Start();
   ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
   EXPECT_EQ(form->size(), QSize(256, 176));
-  EXPECT_EQ(form->Widgets.Meters.size(), 5u);
+  EXPECT_EQ(form->Widgets.Meters.size(), 6u);
   EXPECT_EQ(form->Widgets.Graphs.size(), 2u);
   EXPECT_EQ(form->Widgets.Bars.size(), 2u);
   EXPECT_EQ(form->Widgets.Buttons.size(), 6u);
   EXPECT_EQ(form->SkinInfo.Title, "Kestomon Default");
-  EXPECT_TRUE(form->Network().NetSpeedNeeded);  // it has a receive-speed meter
+  EXPECT_TRUE(form->Network().NetSpeedNeeded);  // it has meters of the receive and send speeds
   EXPECT_TRUE(form->SystemProbe().TimerActive());
 }
 
