@@ -14,6 +14,7 @@
 #include <string>
 
 #include "pixel_font.h"
+#include "sensors_skin.h"
 #include "skin_drawing.h"
 
 namespace {
@@ -161,6 +162,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir root(QString::fromLocal8Bit(argv[1]));
-  const bool ok = MakeDefault(root) && MakeCompact(root);
+  const bool ok = MakeDefault(root) && MakeCompact(root) && MakeSensors(root);
   return ok ? 0 : 1;
 }
