@@ -42,7 +42,7 @@ void BM_CheckLargeSkin(benchmark::State& state) {
 BENCHMARK(BM_CheckLargeSkin)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_RenderDefaultSkin(benchmark::State& state) {
-  const kesto::TSkinValues values = kesto::cli::ParseSkinValues("cpu=42,mem_usage=3072,mem_total=8192,swap=25");
+  const kesto::cli::SkinValueList values = kesto::cli::ParseSkinValues("cpu=42,mem_usage=3072,mem_total=8192,swap=25");
   for (auto _ : state) benchmark::DoNotOptimize(kesto::cli::RenderSkin(kDefaultSkin, values, int(state.range(0))));
 }
 BENCHMARK(BM_RenderDefaultSkin)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -66,7 +66,8 @@ int CheckMail(std::ostream& out, std::ostream& err) {
   return RunMailDiagnostic(account.host, account.port, account.user, account.pass, security, out);
 }
 
-int RenderSkinFile(const CommandLine& line, const std::string& skinFile, const TSkinValues& values, std::ostream& err) {
+int RenderSkinFile(const CommandLine& line, const std::string& skinFile, const SkinValueList& values,
+                   std::ostream& err) {
   RenderResult result;
   try {
     result = RenderSkin(skinFile, values, line.steps);
@@ -110,7 +111,7 @@ int RunJob(const CommandLine& line, int& argc, char** argv, std::ostream& out, s
     }
     case Mode::CheckSkin:
     case Mode::RenderSkin: {
-      TSkinValues values;
+      SkinValueList values;
       try {
         if (line.mode == Mode::RenderSkin) values = ParseSkinValues(line.values);
       } catch (const EValueList& error) {

@@ -167,7 +167,8 @@ class SkinChecker {
           element.broken.erase(key);
           return;
         case SkinValueKind::text:
-        case SkinValueKind::keyword: return;
+        case SkinValueKind::keyword:
+        case SkinValueKind::data: return;
       }
     } catch (const ESkinError& error) {
       element.integers.erase(key);
@@ -186,8 +187,10 @@ class SkinChecker {
   void CheckWords(const Element& element) {
     for (const SkinAttribute& attribute : element.grammar->attributes) {
       const std::string key(attribute.name);
-      if (attribute.kind == SkinValueKind::keyword && element.Has(key) &&
-          !FindSkinWord(attribute, ToLowerAscii(element.values.at(key))))
+      if (!element.Has(key)) continue;
+      const std::string& value = element.values.at(key);
+      if ((attribute.kind == SkinValueKind::keyword && !FindSkinWord(attribute, ToLowerAscii(value))) ||
+          (attribute.kind == SkinValueKind::data && !ParseDataWord(value)))
         UnknownWord(element, key);
     }
   }
@@ -204,10 +207,10 @@ class SkinChecker {
 
   void Graph(const Element& element) {
     CheckWords(element);
-    std::optional<TDataSource> source;
+    std::optional<TDataWord> source;
     if (element.Has("data")) {
-      const auto code = DataSourceFromKeyword(ToLowerAscii(element.values.at("data")));
-      if (code && *code != dsMemTotal && *code != dsMail) source = code;
+      const auto word = ParseDataWord(element.values.at("data"));
+      if (word && GaugeCanShow(*word)) source = word;
     }
     std::optional<SkinGraphType> kind;
     if (element.Has("type")) kind = SkinGraphTypeFromWord(ToLowerAscii(element.values.at("type")));
@@ -239,7 +242,7 @@ class SkinChecker {
                                  Size(picture->second) + ", not the " + Size(*cell_) + " of \"1.bmp\"");
     }
     CheckWords(element);
-    if (!element.Has("data") || !DataSourceFromKeyword(ToLowerAscii(element.values.at("data"))))
+    if (!element.Has("data") || !ParseDataWord(element.values.at("data")))
       return Skipped(element, "no data source");
     if (!cell_) return;
     // A meter's width follows its text; its first cell must show at least.

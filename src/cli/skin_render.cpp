@@ -47,6 +47,25 @@ const std::map<std::string, Range>& Ranges() {
   return ranges;
 }
 
+// What a sensor can read: a share is 0 to 100, the mains flag 0 or 1, a
+// temperature from absolute zero to what no sensor survives; the others are
+// counts and rates.
+Range SensorRange(SensorKind kind) {
+  switch (kind) {
+    case SensorKind::cpuCore: return {0, 100, true};
+    case SensorKind::battery:
+    case SensorKind::diskUsed: return {0, 100, false};
+    case SensorKind::ac: return {0, 1, true};
+    case SensorKind::temp: return {-273, 1000, false};
+    case SensorKind::procs: return {0, 2147483647.0, true};
+    case SensorKind::diskRead:
+    case SensorKind::diskWrite:
+    case SensorKind::netIn:
+    case SensorKind::netOut: return {0, kMaxSpeed, false};
+    default: return {0, 1e9, false};
+  }
+}
+
 double Number(const std::string& name, const std::string& text, const Range& range) {
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -65,26 +84,37 @@ std::int64_t Bytes(double megabytes) { return std::llround(megabytes * double(kM
 
 }  // namespace
 
-TSkinValues ParseSkinValues(const std::string& list) {
+SkinValueList ParseSkinValues(const std::string& list) {
   std::map<std::string, double> given;
+  SkinValueList result;
   std::string_view rest = list;
   while (!rest.empty()) {
     const auto comma = rest.find(',');
     const std::string entry = Trim(rest.substr(0, comma));
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     if (entry.empty()) continue;
-    const auto equals = entry.find('=');
+    // The last '=': a sensor's path may hold one.
+    const auto equals = entry.rfind('=');
     if (equals == std::string::npos) throw EValueList("'" + entry + "' is not NAME=VALUE");
-    const std::string name = ToLowerAscii(Trim(std::string_view(entry).substr(0, equals)));
-    const auto range = Ranges().find(name);
-    if (range == Ranges().end()) throw EValueList("unknown value name '" + name + "'");
-    if (given.count(name) != 0) throw EValueList(name + " is given twice");
-    given[name] = Number(name, Trim(std::string_view(entry).substr(equals + 1)), range->second);
+    const std::string written = Trim(std::string_view(entry).substr(0, equals));
+    const std::string text = Trim(std::string_view(entry).substr(equals + 1));
+    const std::string name = ToLowerAscii(written);
+    if (const auto range = Ranges().find(name); range != Ranges().end()) {
+      if (given.count(name) != 0) throw EValueList(name + " is given twice");
+      given[name] = Number(name, text, range->second);
+      continue;
+    }
+    const auto sensor = ParseSensorName(written);
+    if (!sensor) throw EValueList("unknown value name '" + written + "'");
+    const std::string canonical = SensorNameText(*sensor);
+    for (const auto& [known, value] : result.sensors)
+      if (known == *sensor) throw EValueList(canonical + " is given twice");
+    result.sensors.emplace_back(*sensor, Number(canonical, text, SensorRange(sensor->kind)));
   }
   const auto value = [&](const char* name) { return given.count(name) != 0 ? given[name] : 0.0; };
   const auto has = [&](const char* name) { return given.count(name) != 0; };
 
-  TSkinValues values;
+  TSkinValues& values = result.classic;
   values.Resources.SystemResources = static_cast<std::uint8_t>(value("sys"));
   values.Resources.UserResources = static_cast<std::uint8_t>(value("user"));
   values.Resources.GDIResources = static_cast<std::uint8_t>(value("gdi"));
@@ -106,12 +136,27 @@ TSkinValues ParseSkinValues(const std::string& list) {
   if (free > total || used > total) throw EValueList("mem_free and mem_usage cannot exceed mem_total");
   values.Memory.PhysicalTotal = Bytes(total);
   values.Memory.PhysicalFree = has("mem_free") ? Bytes(free) : has("mem_usage") ? Bytes(total) - Bytes(used) : 0;
-  return values;
+  return result;
 }
 
-RenderResult RenderSkin(const std::string& path, const TSkinValues& values, int steps) {
-  TScratchSkin skin(values.Memory.PhysicalTotal / kMegabyte);
+RenderResult RenderSkin(const std::string& path, const SkinValueList& given, int steps) {
+  TScratchSkin skin(given.classic.Memory.PhysicalTotal / kMegabyte);
   TSkinLoader(skin.Target()).Read(path);  // a skipped element simply does not show
+
+  // The skin's sensors in its slots: those given, the others not on this
+  // machine. A gauge is full at the kind's own top, else at the value.
+  std::vector<TSensorValue> sensors(skin.sensors.size());
+  for (std::size_t slot = 0; slot < sensors.size(); ++slot) {
+    const SensorName& name = skin.sensors[slot];
+    const auto value = std::find_if(given.sensors.begin(), given.sensors.end(),
+                                    [&name](const auto& entry) { return entry.first == name; });
+    if (value == given.sensors.end()) continue;
+    sensors[slot].value = value->second;
+    sensors[slot].fullScale = NaturalFullScale(name.kind).value_or(std::max(1.0, value->second));
+  }
+  TSkinValues values = given.classic;
+  values.Sensors = sensors;
+
   QWidget& window = skin.window;
   TSkinWidgets& widgets = skin.widgets;
   std::unique_ptr<TGlyphList>& glyphs = skin.glyphs;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "skinning/data_source.h"
 
@@ -19,10 +21,18 @@ class EValueList : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads "cpu=42,mem_free=1234.5,..." (the skin's data keywords; memory in
-// MB, speeds in KiB per second, the rest in percent or messages). Values not
-// given are 0. Throws EValueList.
-TSkinValues ParseSkinValues(const std::string& list);
+// The values a skin is drawn with: the classic figures, and the sensors by
+// name. A sensor not given is one the machine lacks.
+struct SkinValueList {
+  TSkinValues classic;
+  std::vector<std::pair<SensorName, double>> sensors;
+};
+
+// Reads "cpu=42,mem_free=1234.5,temp=55,disk_used:/=40,..." (the skin's data
+// words; memory in MB, speeds in KiB per second, each sensor in its unit, the
+// rest in percent or messages). Classic values not given are 0. Throws
+// EValueList.
+SkinValueList ParseSkinValues(const std::string& list);
 
 struct RenderResult {
   QImage picture;            // ARGB32; alpha 0 outside the window's shape
@@ -31,6 +41,6 @@ struct RenderResult {
 
 // Loads the skin (throws ESkinError as the gadget would) and refreshes its
 // widgets `steps` times with `values`. A QApplication must exist.
-RenderResult RenderSkin(const std::string& path, const TSkinValues& values, int steps);
+RenderResult RenderSkin(const std::string& path, const SkinValueList& values, int steps);
 
 }  // namespace kesto::cli

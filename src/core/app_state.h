@@ -9,7 +9,8 @@
 namespace kesto {
 
 struct AppState {
-  std::int32_t TrayInfo = 0;       // tray choice 0..10
+  std::int32_t TrayInfo = 0;       // tray choice 0..11
+  std::string TraySource;          // the sensor of tray choice 11
   std::int32_t DefragValue = 0;    // MB freed by the "Setting" optimisation
   TColor NumColor = 0;             // pen colour of the tray number
   std::string SNTPServer;          // host given to the SNTP client

@@ -12,10 +12,25 @@
 
 namespace kesto {
 
-void TMainForm::NTrayChange(QAction* entry) {
-  for (QAction* other : menu_.tray) other->setChecked(false);
-  State.TrayInfo = TagOf(entry);
-  entry->setChecked(true);
+void TMainForm::NTrayChange(QAction* entry) { ChooseTrayNumber(TagOf(entry), TraySensorOf(entry)); }
+
+void TMainForm::ChooseTrayNumber(int tag, const std::string& sensor) {
+  State.TrayInfo = tag;
+  if (tag == kTraySensorChoice) State.TraySource = sensor;
+  for (QAction* entry : menu_.tray)
+    entry->setChecked(TagOf(entry) == tag && (tag != kTraySensorChoice || TraySensorOf(entry) == sensor));
+
+  // The tray's sensor is opened once, when it is chosen; the one it showed
+  // before is read no more.
+  sensors_->Release(kTraySensor);
+  traySensorSlot_.reset();
+  traySensor_.reset();
+  if (tag == kTraySensorChoice) {
+    traySensor_ = ParseSensorName(sensor);
+    if (traySensor_) traySensorSlot_ = sensors_->Want(*traySensor_, kTraySensor);
+    State.TrayText = "-";
+  }
+
   if (State.TrayInfo == 0) SetApplicationIcon();
   if (State.TrayInfo == 10) {
     State.MailNeeded = true;
@@ -28,6 +43,18 @@ void TMainForm::NTrayChange(QAction* entry) {
     if (!State.MailNeeded) SetMailCheckTime(0);
   }
   probe_->Refresh();
+}
+
+void TMainForm::HideMissingTraySensors() {
+  if (traySensorsChecked_) return;
+  traySensorsChecked_ = true;
+  for (QAction* entry : menu_.tray) {
+    if (TagOf(entry) != kTraySensorChoice) continue;
+    const auto name = ParseSensorName(TraySensorOf(entry));
+    // The entry of the sensor shown now stays, so that its check mark does.
+    const bool chosen = entry->isChecked();
+    if (!chosen && (!name || !sensors_->Has(*name))) entry->setVisible(false);
+  }
 }
 
 void TMainForm::NSetTransParent(QAction* entry) {

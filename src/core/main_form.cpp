@@ -30,13 +30,14 @@ constexpr int kDesignHeight = 181;
 
 // Transparency is offered in steps of 10 from 0 to 90; anything else is 0.
 std::int32_t ValidTransparency(std::int32_t percent) { return (percent >= 0 && percent <= 90) ? percent : 0; }
-// Tray choices are 0..10; anything else shows nothing.
-std::int32_t ValidTrayInfo(std::int32_t choice) { return (choice >= 0 && choice <= 10) ? choice : 0; }
+// Tray choices are 0..11; anything else shows nothing.
+std::int32_t ValidTrayInfo(std::int32_t choice) { return (choice >= 0 && choice <= kTraySensorChoice) ? choice : 0; }
 
 // The platform's own service wherever the caller left one unset.
 MainFormEnvironment WithPlatformServices(MainFormEnvironment env) {
   if (!env.machine) env.machine = CreatePlatformMachineSource();
   if (!env.interfaces) env.interfaces = CreatePlatformInterfaceSource();
+  if (!env.sensors) env.sensors = CreatePlatformSensorSource();
   if (!env.optimiserMachine) env.optimiserMachine = CreatePlatformMachineSource();
   if (!env.blockAllocator) env.blockAllocator = CreatePlatformBlockAllocator();
   if (!env.wallClock) env.wallClock = DefaultWallClock();
@@ -113,6 +114,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   probe_->SetRefreshTime(0);  // never measures the refresh's duration
   probe_->OnRefreshed = [this](TSystemProbe&) { SystemProbeRefreshed(); };
   probe_->OnTimerError = [this](const std::exception& error) { ShowException(kProbePart, error); };
+  sensors_ = std::make_unique<TSensorBoard>(std::move(env_.sensors));
 
   maxMem_ = std::make_unique<TjsMaxMem>(std::move(env_.optimiserMachine), std::move(env_.blockAllocator));
   maxMem_->OnBeforeDefrag = [this](TjsMaxMem&) { MaxMemBeforeDefrag(); };
@@ -151,6 +153,7 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   QObject::connect(menu_.NTCP, &QAction::triggered, this, [this] { NTCPClick(); });
   QObject::connect(menu_.NSet, &QAction::triggered, this, [this] { NSetClick(); });
   QObject::connect(menu_.NSkin, &QMenu::aboutToShow, this, [this] { NSkinClick(); });
+  QObject::connect(menu_.NTray, &QMenu::aboutToShow, this, [this] { HideMissingTraySensors(); });
   for (QAction* entry : menu_.tray)
     QObject::connect(entry, &QAction::triggered, this, [this, entry] { NTrayChange(entry); });
   for (QAction* entry : menu_.defragPercent)
@@ -229,13 +232,10 @@ void TMainForm::FormCreate() {
   menu_.transparency[static_cast<std::size_t>(State.TransParency / 10)]->setChecked(true);
   if (State.TransParency != 0) ApplyTransparency();
 
-  for (QAction* entry : menu_.tray)
-    if (TagOf(entry) == State.TrayInfo) NTrayChange(entry);
+  // A sensor named in the settings file is shown even when the menu has no
+  // entry for it.
+  ChooseTrayNumber(State.TrayInfo, State.TraySource);
   UpdateDefragCaptions();
-  // This platform has no resource meters.
-  menu_.NSys->setEnabled(false);
-  menu_.NUser->setEnabled(false);
-  menu_.NGDI->setEnabled(false);
 
   network_.RefreshInterfaceTable();
   const InterfaceChoice choice = ChooseNetworkInterface(storedDeviceName_, network_.NetworkDevice,
@@ -297,6 +297,9 @@ void TMainForm::ReadSettings() {
   const int y = read.Int(key::FormY);
   move(x, y);
   State.TrayInfo = ValidTrayInfo(read.Int(key::TrayInfo));
+  State.TraySource = read.Text(key::TraySource);
+  // A sensor choice without a sensor name shows nothing.
+  if (State.TrayInfo == kTraySensorChoice && !ParseSensorName(State.TraySource)) State.TrayInfo = 0;
   State.DefragValue = read.Int(key::DefragValue);
   State.NumColor = read.Color(key::NumColor);
   State.TransParency = ValidTransparency(read.Int(key::TransParency));
@@ -345,6 +348,7 @@ void TMainForm::FormDestroy() {
       write(settings::FormX, IntToText(x()));
       write(settings::FormY, IntToText(y()));
       write(settings::TrayInfo, IntToText(State.TrayInfo));
+      if (!State.TraySource.empty()) write(settings::TraySource, State.TraySource);
       write(settings::TransParency, IntToText(State.TransParency));
       write(settings::Snap, FlagText(SnapActive()));
       write(settings::Skin, SkinSettingFromPath(SkinInfo.SkinPath, env_.programFolder));

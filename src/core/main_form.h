@@ -35,6 +35,7 @@
 #include "probes/js_max_mem.h"
 #include "probes/machine_source.h"
 #include "probes/network_monitor.h"
+#include "probes/sensor_board.h"
 #include "probes/system_probe.h"
 #include "settings/mail_password.h"
 #include "settings/settings_values.h"
@@ -157,12 +158,16 @@ class TMainForm : public QWidget {
   bool LoadSkin(const std::string& path);
   // Inert until their parts of the program arrive.
   void ClearSkin();
-  void UpdateMeters();
-  void UpdateBarsAndGraphs();
-  void MakeTrayText();
+  void UpdateMeters(const TSkinValues& values);
+  void UpdateBarsAndGraphs(const TSkinValues& values);
+  void MakeTrayText(const TSkinValues& values);
+  // The tray number shows tray choice `tag` (and, for a sensor, `sensor`).
+  void ChooseTrayNumber(int tag, const std::string& sensor);
+  // Hides the tray entries of sensors this machine lacks, once.
+  void HideMissingTraySensors();
   // The network speeds are measured: the skin or the tray number shows one.
   bool NetSpeedWanted() const;
-  void UpdateTrayTip();
+  void UpdateTrayTip(const TSkinValues& values);
   void DrawTrayNumber(const std::string& text);
   void ClearTrayIcon();
   void ShowTrayImage(const QImage& picture);
@@ -222,6 +227,10 @@ class TMainForm : public QWidget {
   std::string lastReloadError_;
   std::string skinHash_;  // the SHA-256 of the skin file as it was loaded; empty when unreadable
   TNetworkMonitor network_;
+  std::unique_ptr<TSensorBoard> sensors_;      // what the skin and the tray show beyond the classic figures
+  std::optional<std::size_t> traySensorSlot_;  // the tray's sensor, when it shows one
+  std::optional<SensorName> traySensor_;
+  bool traySensorsChecked_ = false;
   QTimer* periodicDefragTimer_ = nullptr;
   QTimer* defragGuardTimer_ = nullptr;
   ShortCut hotKeys_[4] = {0, 0, 0, 0};

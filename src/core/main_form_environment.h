@@ -18,6 +18,7 @@
 #include "probes/js_max_mem.h"
 #include "probes/machine_source.h"
 #include "probes/network_monitor.h"
+#include "probes/sensor_source.h"
 #include "settings/password_store.h"
 #include "system/process_starter.h"
 #include "system/system_clock.h"
@@ -29,6 +30,8 @@ struct MainFormEnvironment {
   std::string settingsPath;
   std::unique_ptr<MachineSource> machine;
   std::unique_ptr<InterfaceSource> interfaces;
+  // The platform's sensors (temperatures, battery, disks, load...).
+  std::unique_ptr<SensorSource> sensors;
   // The optimiser's own view of memory and its block allocator.
   std::unique_ptr<MachineSource> optimiserMachine;
   std::unique_ptr<BlockAllocator> blockAllocator;

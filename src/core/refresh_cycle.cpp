@@ -32,28 +32,34 @@ void TMainForm::SystemProbeRefreshed() {
 
   if (NetSpeedWanted()) RunCycleStep("SampleNetwork", [this] { network_.SampleNetwork(); });
 
+  const bool shown = isVisible();
+  // The skin's sensors are read while it is seen, the tray's while it shows one.
+  const std::uint8_t sensorUsers =
+      (shown ? kSkinSensor : 0) | (State.TrayInfo == kTraySensorChoice ? kTraySensor : 0);
+  if (sensorUsers != 0) RunCycleStep("ReadSensors", [&] { sensors_->Read(sensorUsers, probe_->Tick()); });
+  const TSkinValues values = SkinValuesFrom(*probe_, network_, State.MailCount, sensors_->Values());
+
   {
     // What the steps change is shown in one go when they are done, without a
     // second turn of the event loop.
-    const bool shown = isVisible();
     const TPictureCanvas::Hold hold(shown ? formRgn_ : nullptr);
     if (shown) {
       try {
-        UpdateMeters();
+        UpdateMeters(values);
       } catch (...) {
         // A meter that cannot be drawn is left as it was.
       }
-      RunCycleStep("UpdateBarsAndGraphs", [this] { UpdateBarsAndGraphs(); });
+      RunCycleStep("UpdateBarsAndGraphs", [&] { UpdateBarsAndGraphs(values); });
     }
 
     if (State.TrayInfo != 0)
-      RunCycleStep("TrayNumber", [this] {
-        MakeTrayText();
+      RunCycleStep("TrayNumber", [&] {
+        MakeTrayText(values);
         DrawTrayNumber(State.TrayText);
       });
   }
 
-  UpdateTrayTip();
+  UpdateTrayTip(values);
   RunCycleStep("AutomaticDefrag", [this] { CheckAutomaticDefrag(); });
 
   probe_->SetAutoRefresh(true);
@@ -86,25 +92,28 @@ void TMainForm::PeriodicDefragTimerTimer() {
   StartDefragGuard();
 }
 
-void TMainForm::UpdateMeters() {
-  kesto::UpdateMeters(Widgets.Meters, GlyphList.get(), SkinValuesFrom(*probe_, network_, State.MailCount));
+void TMainForm::UpdateMeters(const TSkinValues& values) {
+  kesto::UpdateMeters(Widgets.Meters, GlyphList.get(), values);
 }
 
-void TMainForm::UpdateBarsAndGraphs() {
-  kesto::UpdateBarsAndGraphs(Widgets.Bars, Widgets.Graphs, SkinValuesFrom(*probe_, network_, State.MailCount));
+void TMainForm::UpdateBarsAndGraphs(const TSkinValues& values) {
+  kesto::UpdateBarsAndGraphs(Widgets.Bars, Widgets.Graphs, values);
 }
 
-void TMainForm::MakeTrayText() {
-  if (auto text = kesto::MakeTrayText(State.TrayInfo, SkinValuesFrom(*probe_, network_, State.MailCount)))
-    State.TrayText = std::move(*text);
+void TMainForm::MakeTrayText(const TSkinValues& values) {
+  if (State.TrayInfo == kTraySensorChoice) {
+    if (traySensor_ && traySensorSlot_ && *traySensorSlot_ < values.Sensors.size())
+      State.TrayText = SensorTrayText(traySensor_->kind, values.Sensors[*traySensorSlot_].value);
+    return;
+  }
+  if (auto text = kesto::MakeTrayText(State.TrayInfo, values)) State.TrayText = std::move(*text);
 }
 
 bool TMainForm::NetSpeedWanted() const { return network_.NetSpeedNeeded || State.TrayInfo == 7 || State.TrayInfo == 8; }
 
-void TMainForm::UpdateTrayTip() {
+void TMainForm::UpdateTrayTip(const TSkinValues& values) {
   // Whole numbers compared; the text is built only when one of them moved.
-  trayTip_->Update(
-      TrayTipFiguresOf(SkinValuesFrom(*probe_, network_, State.MailCount), NetSpeedWanted(), State.MailNeeded));
+  trayTip_->Update(TrayTipFiguresOf(values, NetSpeedWanted(), State.MailNeeded));
 }
 
 void TMainForm::DrawTrayNumber(const std::string& text) {

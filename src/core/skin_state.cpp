@@ -32,6 +32,9 @@ bool TMainForm::LoadSkin(const std::string& path) {
   target.info = &SkinInfo;
   target.totalMemoryMB = probe_->Memory().PhysicalTotal / kMegabyte;
   target.netSpeedShown = [this] { network_.NetSpeedNeeded = true; };
+  target.sensorShown = [this](const SensorName& name) {
+    return kSensorCode + static_cast<std::int32_t>(sensors_->Want(name, kSkinSensor));
+  };
   target.mailShown = [this] {
     State.MailNeeded = true;
     if (MailReady()) SetMailCheckTime(State.MailInterval);
@@ -62,6 +65,7 @@ bool TMainForm::LoadSkin(const std::string& path) {
 void TMainForm::ClearSkin() {
   ClearSkinWidgets(Widgets);
   GlyphList.reset();
+  sensors_->Release(kSkinSensor);
   if (State.TrayInfo != 10) {
     State.MailNeeded = false;
     SetMailCheckTime(0);

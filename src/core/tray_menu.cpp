@@ -24,6 +24,8 @@ QMenu* Submenu(QMenu* menu, const char* name, const char* caption) {
 
 int TagOf(const QAction* action) { return action->data().toInt(); }
 
+std::string TraySensorOf(const QAction* action) { return action->property("sensor").toString().toStdString(); }
+
 void Click(QAction* action) {
   if (action != nullptr && action->isEnabled()) action->trigger();
 }
@@ -65,13 +67,46 @@ TrayMenu::TrayMenu(QWidget* owner) : menu(new QMenu(owner)) {
       {"N8", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Send Speed"), 8},
       {"N9", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Mail Count"), 10},
   };
-  for (int p = 0; p < 11; ++p) {
-    tray[p] = Entry(NTray, kTray[p].name, kTray[p].caption, kTray[p].tag);
-    tray[p]->setCheckable(true);
+  for (const TrayEntry& entry : kTray) {
+    tray.push_back(Entry(NTray, entry.name, entry.caption, entry.tag));
+    tray.back()->setCheckable(true);
   }
+  // The resource figures exist on no platform this program runs on; their
+  // entries stay (a stored choice of them keeps its meaning) but are not shown.
   NSys = tray[1];
   NUser = tray[2];
   NGDI = tray[3];
+  for (QAction* resource : {NSys, NUser, NGDI}) {
+    resource->setVisible(false);
+    resource->setEnabled(false);
+  }
+
+  // The sensors most people want in the tray; any other can be named in the
+  // settings file. An entry whose sensor the machine lacks is hidden when
+  // the menu first opens.
+  NTray->addSeparator()->setObjectName("NTraySensors");
+  struct SensorEntry {
+    const char* name;
+    const char* sensor;
+    const char* caption;
+  };
+  static constexpr SensorEntry kSensors[] = {
+      {"NTemp", "temp", QT_TRANSLATE_NOOP("kesto::TrayMenu", "CPU Temperature")},
+      {"NFreq", "freq", QT_TRANSLATE_NOOP("kesto::TrayMenu", "CPU Frequency")},
+      {"NLoad", "load1", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Load Average")},
+      {"NBattery", "battery", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Battery Charge")},
+      {"NDiskUsed", "disk_used:/", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Disk Usage (/)")},
+      {"NDiskRead", "disk_read", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Disk Read Speed")},
+      {"NDiskWrite", "disk_write", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Disk Write Speed")},
+      {"NProcs", "procs", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Processes")},
+      {"NUptime", "uptime_h", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Uptime (Hours)")},
+  };
+  for (const SensorEntry& entry : kSensors) {
+    QAction* action = Entry(NTray, entry.name, entry.caption, kTraySensorChoice);
+    action->setProperty("sensor", QString::fromUtf8(entry.sensor));
+    action->setCheckable(true);
+    tray.push_back(action);
+  }
 
   NDefrag = Submenu(menu, "NDefrag", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Optimise Memory"));
   for (int i = 1; i <= 10; ++i) {

@@ -5,6 +5,8 @@
 #include <QMenu>
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace kesto {
 
@@ -26,7 +28,9 @@ struct TrayMenu {
   QAction* NExit = nullptr;
 
   std::array<QAction*, 10> transparency{};   // N01, N101 ... N901: tags 0..90
-  std::array<QAction*, 11> tray{};           // N3, NSys, ... N9 in menu order
+  // N3, NSys, ... N9, then the sensors' entries (tag kTraySensorChoice), in
+  // menu order.
+  std::vector<QAction*> tray;
   std::array<QAction*, 10> defragPercent{};  // NDefrag10 ... NDefrag100
   QAction* NSetValue = nullptr;
   QAction* NSys = nullptr;
@@ -34,7 +38,13 @@ struct TrayMenu {
   QAction* NGDI = nullptr;
 };
 
+// The tray choice that shows a sensor, named by the settings' TraySource.
+constexpr int kTraySensorChoice = 11;
+
 int TagOf(const QAction* action);
+// The sensor name of a sensor's tray entry ("temp", "disk_used:/"); empty
+// for the other entries.
+std::string TraySensorOf(const QAction* action);
 
 // Clicks an entry from code: nothing happens while the entry is disabled.
 void Click(QAction* action);

@@ -51,6 +51,12 @@ inline constexpr std::size_t kMaxSensorArgument = 255;
 // sensors: they name the figures the gadget always had.
 std::optional<SensorName> ParseSensorName(std::string_view word);
 
+// The value a gauge of this kind shows as full when the kind itself says
+// it: 100 for percentages and for degrees Celsius, 1 for the mains flag.
+// Nothing for the others, whose top depends on the machine (the highest
+// frequency, the number of CPUs) or on what was seen (rates, counts).
+std::optional<double> NaturalFullScale(SensorKind kind);
+
 // The name as a skin writes it: the word in lower case, then ":" and the
 // argument where there is one.
 std::string SensorNameText(const SensorName& name);

@@ -32,4 +32,7 @@ class SensorSource {
   virtual std::unique_ptr<SensorReader> Open(const SensorName& name) = 0;
 };
 
+// The machine's own sensors.
+std::unique_ptr<SensorSource> CreatePlatformSensorSource();
+
 }  // namespace kesto

@@ -30,6 +30,9 @@ inline constexpr Key SNTPServer{"SNTPServer", "ntp.nict.jp"};
 inline constexpr Key FormX{"FormX", "100"};
 inline constexpr Key FormY{"FormY", "100"};
 inline constexpr Key TrayInfo{"TrayInfo", "0"};
+// The sensor the tray number shows when TrayInfo is 11, by the name a skin
+// would give it ("temp", "cpu2", "disk_used:/home").
+inline constexpr Key TraySource{"TraySource", ""};
 inline constexpr Key DefragValue{"DefragValue", "8"};  // MB
 inline constexpr Key NumColor{"NumColor", "clBlue"};
 inline constexpr Key TransParency{"TransParency", "0"};  // percent

@@ -1,6 +1,11 @@
 #include "skinning/data_source.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "skinning/rounding.h"
+#include "text/text_util.h"
 
 namespace kesto {
 namespace {
@@ -22,9 +27,24 @@ std::int32_t MemoryPercent(std::int64_t part, std::int64_t total) {
   return RoundHalfEven(static_cast<long double>(part) / static_cast<long double>(total) * 100.0L);
 }
 
+const TSensorValue* SensorOf(std::int32_t source, const TSkinValues& v) {
+  const auto slot = static_cast<std::size_t>(source - kSensorCode);
+  return slot < v.Sensors.size() ? &v.Sensors[slot] : nullptr;
+}
+
+// A sensor's share of its full scale, 0 to 100; an unknown value is 0, an
+// empty gauge.
+std::int32_t SensorPercent(std::int32_t source, const TSkinValues& v) {
+  const TSensorValue* sensor = SensorOf(source, v);
+  if (sensor == nullptr || !std::isfinite(sensor->value) || !(sensor->fullScale > 0.0)) return 0;
+  const long double share = static_cast<long double>(sensor->value) / sensor->fullScale * 100.0L;
+  return RoundHalfEven(std::clamp(share, 0.0L, 100.0L));
+}
+
 }  // namespace
 
-TSkinValues SkinValuesFrom(const TSystemProbe& probe, const TNetworkMonitor& network, std::int32_t mailCount) {
+TSkinValues SkinValuesFrom(const TSystemProbe& probe, const TNetworkMonitor& network, std::int32_t mailCount,
+                           std::span<const TSensorValue> sensors) {
   TSkinValues v;
   v.Resources = probe.Resources();
   v.Memory = probe.Memory();
@@ -34,6 +54,7 @@ TSkinValues SkinValuesFrom(const TSystemProbe& probe, const TNetworkMonitor& net
   v.NetInPeak = network.NetInPeak;
   v.NetOutPeak = network.NetOutPeak;
   v.MailCount = mailCount;
+  v.Sensors = sensors;
   return v;
 }
 
@@ -49,7 +70,34 @@ std::string_view DataSourceKeyword(std::int32_t source) {
   return kDataSourceKeywords[static_cast<std::size_t>(source)];
 }
 
+std::optional<TDataWord> ParseDataWord(std::string_view value) {
+  if (const auto classic = DataSourceFromKeyword(ToLowerAscii(TrimBlanks(value)))) return TDataWord{classic, {}};
+  if (auto sensor = ParseSensorName(value)) return TDataWord{{}, std::move(sensor)};
+  return std::nullopt;
+}
+
+bool GaugeCanShow(const TDataWord& word) { return word.sensor || (*word.classic != dsMemTotal && *word.classic != dsMail); }
+
+std::string_view DefaultMeterFormat(const TDataWord& word) {
+  if (word.classic) return (*word.classic == dsNetIn || *word.classic == dsNetOut) ? "0.00" : "0";
+  switch (word.sensor->kind) {
+    case SensorKind::load1:
+    case SensorKind::load5:
+    case SensorKind::load15: return "0.00";
+    case SensorKind::uptimeHours:
+    case SensorKind::diskRead:
+    case SensorKind::diskWrite:
+    case SensorKind::netIn:
+    case SensorKind::netOut: return "0.0";
+    default: return "0";
+  }
+}
+
 double MeterValue(std::int32_t source, const TSkinValues& v) {
+  if (IsSensorCode(source)) {
+    const TSensorValue* sensor = SensorOf(source, v);
+    return sensor != nullptr ? sensor->value : std::numeric_limits<double>::quiet_NaN();
+  }
   switch (source) {
     case dsSys: return v.Resources.SystemResources;
     case dsUser: return v.Resources.UserResources;
@@ -67,6 +115,7 @@ double MeterValue(std::int32_t source, const TSkinValues& v) {
 }
 
 std::int32_t GaugePosition(std::int32_t source, const TSkinValues& v) {
+  if (IsSensorCode(source)) return SensorPercent(source, v);
   switch (source) {
     case dsSys: return v.Resources.SystemResources;
     case dsUser: return v.Resources.UserResources;

@@ -96,6 +96,11 @@ TSkinTarget TScratchSkin::Target() {
   target.info = &info;
   target.totalMemoryMB = totalMemoryMB;
   target.warning = [](const std::string&) {};
+  target.sensorShown = [this](const SensorName& name) {
+    auto place = std::find(sensors.begin(), sensors.end(), name);
+    if (place == sensors.end()) place = sensors.insert(sensors.end(), name);
+    return kSensorCode + static_cast<std::int32_t>(place - sensors.begin());
+  };
   return target;
 }
 
@@ -183,12 +188,12 @@ void TSkinLoader::Graph(const SkinElement& element, const TAttrList& attributes)
 
   WalkAttributes(element, attributes, [&](const std::string& name, const std::string& value) {
     if (name == "data") {
-      const std::string word = ToLowerAscii(value);
       // The mail count and the total memory have no gauge or graph.
-      const auto code = DataSourceFromKeyword(word);
-      if (code && *code != dsMemTotal && *code != dsMail) {
-        source = *code;
-        maximum = (*code == dsMemFree || *code == dsMemUsage) ? static_cast<std::int32_t>(target_.totalMemoryMB) : 100;
+      const auto word = ParseDataWord(value);
+      if (word && GaugeCanShow(*word)) {
+        source = SourceCode(*word);
+        const bool memory = word->classic && (*word->classic == dsMemFree || *word->classic == dsMemUsage);
+        maximum = memory ? static_cast<std::int32_t>(target_.totalMemoryMB) : 100;
       }
     } else if (name == "type") {
       if (const auto word = SkinGraphTypeFromWord(ToLowerAscii(value))) kind = *word;
@@ -280,6 +285,11 @@ void TSkinLoader::Graph(const SkinElement& element, const TAttrList& attributes)
   graph->show();
 }
 
+std::int32_t TSkinLoader::SourceCode(const TDataWord& word) {
+  if (word.classic) return *word.classic;
+  return target_.sensorShown ? target_.sensorShown(*word.sensor) : kSensorCode;
+}
+
 void TSkinLoader::BuildGlyphList() {
   const QImage one = Bitmap("1.bmp");
   auto list = std::make_unique<TGlyphList>(one.width(), one.height());
@@ -299,14 +309,17 @@ void TSkinLoader::Meter(const SkinElement& element, const TAttrList& attributes)
   std::int32_t left = 0, top = 0, right = 0, center = 0;
   TColor key = RGBColor(0, 0, 0);
   std::string format;
+  std::string_view defaultFormat = "0";
   std::int32_t prefix = 0, suffix = 0;
 
   WalkAttributes(element, attributes, [&](const std::string& name, const std::string& value) {
     if (name == "data") {
-      if (const auto code = DataSourceFromKeyword(ToLowerAscii(value))) {
-        source = *code;
-        if ((*code == dsNetIn || *code == dsNetOut) && target_.netSpeedShown) target_.netSpeedShown();
-        if (*code == dsMail && target_.mailShown) target_.mailShown();
+      if (const auto word = ParseDataWord(value)) {
+        source = SourceCode(*word);
+        defaultFormat = DefaultMeterFormat(*word);
+        const auto code = word->classic;
+        if (code && (*code == dsNetIn || *code == dsNetOut) && target_.netSpeedShown) target_.netSpeedShown();
+        if (code && *code == dsMail && target_.mailShown) target_.mailShown();
       }
     } else if (name == "left") {
       left = SkinInteger(value);
@@ -344,7 +357,7 @@ void TSkinLoader::Meter(const SkinElement& element, const TAttrList& attributes)
   meter->Face.fill(QColor(RedOf(key), GreenOf(key), BlueOf(key)));
   meter->PrefixGlyph = prefix;
   meter->SuffixGlyph = suffix;
-  meter->NumberFormat = !format.empty() ? format : (*source == dsNetIn || *source == dsNetOut) ? "0.00" : "0";
+  meter->NumberFormat = !format.empty() ? format : std::string(defaultFormat);
 }
 
 void TSkinLoader::Button(const SkinElement& element, const TAttrList& attributes) {

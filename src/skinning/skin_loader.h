@@ -13,8 +13,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "skinning/btn_image.h"
+#include "skinning/data_source.h"
 #include "skinning/form_rgn.h"
 #include "skinning/glyph_list.h"
 #include "skinning/skin_file.h"
@@ -52,6 +54,9 @@ struct TSkinTarget {
   std::int64_t totalMemoryMB = 0;                               // the maximum of memory gauges and graphs
   std::function<void()> netSpeedShown;                          // a meter shows a network speed
   std::function<void()> mailShown;                              // a meter shows the mail count
+  // A widget shows this sensor: the code the widget keeps for it
+  // (kSensorCode + its slot). Without it every sensor has slot 0.
+  std::function<std::int32_t(const SensorName&)> sensorShown;
   std::function<void(const std::string& action)> buttonAction;  // a button was released
   // A skipped element; stderr when unset.
   std::function<void(const std::string& message)> warning;
@@ -83,6 +88,7 @@ struct TScratchSkin {
   std::unique_ptr<TGlyphList> glyphs;
   TSkinInfo info;
   std::int64_t totalMemoryMB;
+  std::vector<SensorName> sensors;  // the sensors the skin shows, by slot
 };
 
 class TSkinLoader {
@@ -101,6 +107,7 @@ class TSkinLoader {
   void Button(const SkinElement& element, const TAttrList& attributes);
   void Skin(const SkinElement& element, const TAttrList& attributes);
   void BuildGlyphList();
+  std::int32_t SourceCode(const TDataWord& word);
   void Warn(const std::string& element, const std::string& what);
   QImage Bitmap(const std::string& name);
 

@@ -24,7 +24,7 @@ constexpr SkinAttribute kWindow[] = {
 };
 
 constexpr SkinAttribute kGraph[] = {
-    {"data", K::keyword, kDataSourceKeywords},
+    {"data", K::data, kDataSourceKeywords},
     {"type", K::keyword, kGraphTypes},
     {"left", K::integer, {}},
     {"top", K::integer, {}},
@@ -40,7 +40,7 @@ constexpr SkinAttribute kGraph[] = {
 };
 
 constexpr SkinAttribute kMeter[] = {
-    {"data", K::keyword, kDataSourceKeywords},
+    {"data", K::data, kDataSourceKeywords},
     {"left", K::integer, {}},
     {"top", K::integer, {}},
     {"right", K::integer, {}},

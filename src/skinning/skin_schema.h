@@ -21,12 +21,13 @@ enum class SkinValueKind {
   picture,  // any picture format the program reads, chosen by the extension
   text,     // taken as written
   keyword,  // one of the attribute's words, in any letter case
+  data,     // a data source: one of the classic words (the attribute's words) or a sensor name
 };
 
 struct SkinAttribute {
   std::string_view name;  // lower case
   SkinValueKind kind;
-  std::span<const std::string_view> words;  // a keyword's words, lower case; empty for other kinds
+  std::span<const std::string_view> words;  // a keyword's or data's words, lower case; empty for other kinds
 };
 
 struct SkinElement {

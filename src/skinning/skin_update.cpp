@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "gfx/raster.h"
@@ -34,7 +35,14 @@ void ClearSkinWidgets(TSkinWidgets& widgets) {
 TMeterText MeterText(const TMeterImage& meter, const TSkinValues& values, const TFormatSettings& settings) {
   TMeterText result;
   const std::int32_t source = meter.Tag;
-  std::string text = meter.FormatValue(MeterValue(source, values), settings);
+  const double value = MeterValue(source, values);
+  // A sensor the machine lacks, or that could not be read, shows nothing:
+  // the skin's background is its empty value.
+  if (std::isnan(value)) {
+    result.hide = true;
+    return result;
+  }
+  std::string text = meter.FormatValue(value, settings);
   if (source == dsMail && text == "-1") {
     result.hide = true;
     return result;

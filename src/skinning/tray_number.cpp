@@ -149,6 +149,22 @@ std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues
   }
 }
 
+std::string SensorTrayText(SensorKind kind, double value) {
+  switch (kind) {
+    // Load averages keep their two decimals while they fit ("0.52").
+    case SensorKind::load1:
+    case SensorKind::load5:
+    case SensorKind::load15: return TrayShortForm(value, 2, TrayScale::Count);
+    case SensorKind::diskRead:
+    case SensorKind::diskWrite:
+    case SensorKind::netIn:
+    case SensorKind::netOut: return TrayShortForm(value, 1, TrayScale::KibPerSecond);
+    case SensorKind::uptimeHours: return TrayShortForm(value, 1, TrayScale::Count);
+    // Temperatures, shares, the frequency and counts: whole numbers.
+    default: return TrayShortForm(value, 0, TrayScale::Count);
+  }
+}
+
 void RenderTrayNumber(const std::string& text, TColor numColor, QImage& image) {
   gfx::Resize(image, kTrayIconSize, kTrayIconSize);
   gfx::FillRect(image, 0, 0, kTrayIconSize, kTrayIconSize, clFuchsia);

@@ -17,6 +17,9 @@ namespace kesto {
 // 1..10, when the last text is kept. The point is always '.', the icon's own.
 std::optional<std::string> MakeTrayText(std::int32_t trayInfo, const TSkinValues& values);
 
+// The text of a sensor's value in the tray: "-" while it is not known (NaN).
+std::string SensorTrayText(SensorKind kind, double value);
+
 // The 16 x 16 picture of `text`: digits in `numColor` on clFuchsia, which the
 // tray icon takes as its transparent colour.
 QImage RenderTrayNumber(const std::string& text, TColor numColor);

@@ -91,7 +91,7 @@ TEST(RenderSkin, ASkinThatCannotBeLoadedThrowsTheGadgetsMessage) {
 
 TEST(SkinValueList, NamesAndNumbersBecomeTheFiguresTheWidgetsShow) {
   constexpr std::int64_t MB = 1048576;
-  const TSkinValues v = cli::ParseSkinValues(" CPU=42 , mem_free=1234.5,mem_total=4096,net_in=2.5,mail=3,sys=80");
+  const TSkinValues v = cli::ParseSkinValues(" CPU=42 , mem_free=1234.5,mem_total=4096,net_in=2.5,mail=3,sys=80").classic;
   EXPECT_EQ(v.Kernel.CPUUsage, 42);
   EXPECT_EQ(v.Memory.PhysicalFree, 1234 * MB + MB / 2);
   EXPECT_EQ(v.Memory.PhysicalTotal, 4096 * MB);
@@ -102,10 +102,22 @@ TEST(SkinValueList, NamesAndNumbersBecomeTheFiguresTheWidgetsShow) {
   EXPECT_EQ(v.Resources.SystemResources, 80);
   EXPECT_EQ(v.Memory.SwapUsage, 0) << "values not given are 0";
 
-  const TSkinValues used = cli::ParseSkinValues("mem_usage=1000,mem_free=24");
+  const TSkinValues used = cli::ParseSkinValues("mem_usage=1000,mem_free=24").classic;
   EXPECT_EQ(used.Memory.PhysicalTotal, 1024 * MB) << "total = free + used";
-  const TSkinValues onlyUsed = cli::ParseSkinValues("mem_usage=100,mem_total=400");
+  const TSkinValues onlyUsed = cli::ParseSkinValues("mem_usage=100,mem_total=400").classic;
   EXPECT_EQ(onlyUsed.Memory.PhysicalFree, 300 * MB);
+}
+
+TEST(SkinValueList, SensorsAreTakenByNameWithTheirArgumentAsWritten) {
+  const cli::SkinValueList list =
+      cli::ParseSkinValues("cpu=5,CPU3=80,Temp:Tctl=61.5,disk_used:/home/Me=40,net_out:eth0=12.5,load1=0.52,ac=1");
+  EXPECT_EQ(list.classic.Kernel.CPUUsage, 5) << "\"cpu\" stays the total figure";
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"cpu3", 80}, {"temp:Tctl", 61.5}, {"disk_used:/home/Me", 40}, {"net_out:eth0", 12.5}, {"load1", 0.52},
+      {"ac", 1}};
+  std::vector<std::pair<std::string, double>> shown;
+  for (const auto& [name, value] : list.sensors) shown.emplace_back(SensorNameText(name), value);
+  EXPECT_EQ(shown, expected);
 }
 
 TEST(SkinValueList, WrongListsAreRefusedWithTheReason) {
@@ -123,6 +135,13 @@ TEST(SkinValueList, WrongListsAreRefusedWithTheReason) {
       {"mem_free=-1", "mem_free must be from 0 to 1e+09"},
       {"mem_free=10,mem_usage=10,mem_total=30", "mem_free and mem_usage must add up to mem_total"},
       {"mem_free=50,mem_total=30", "mem_free and mem_usage cannot exceed mem_total"},
+      {"cpu0=101", "cpu0 must be a whole number from 0 to 100"},
+      {"battery=-1", "battery must be from 0 to 100"},
+      {"ac=2", "ac must be a whole number from 0 to 1"},
+      {"temp=1,TEMP=2", "temp is given twice"},
+      {"temp:=3", "unknown value name 'temp:'"},
+      {"disk_used=3", "unknown value name 'disk_used'"},
+      {"cpu2=x", "'x' is not a number (cpu2)"},
   };
   for (const Row& row : rows) {
     try {

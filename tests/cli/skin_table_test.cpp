@@ -32,7 +32,8 @@ std::string SampleValue(const SkinAttribute& attribute) {
     case SkinValueKind::bitmap: return "up.bmp";
     case SkinValueKind::picture: return "background.bmp";
     case SkinValueKind::text: return "text";
-    case SkinValueKind::keyword: return std::string(attribute.words.front());
+    case SkinValueKind::keyword:
+    case SkinValueKind::data: return std::string(attribute.words.front());
   }
   return {};
 }
@@ -54,7 +55,8 @@ TEST(SkinTable, TheCheckKnowsEveryNameAndWordOfTheTableInAnyLetterCase) {
     for (const SkinAttribute& attribute : element.attributes) {
       std::vector<std::string> values{SampleValue(attribute)};
       for (const std::string_view word : attribute.words) values.push_back(Upper(word));
-      ASSERT_EQ(attribute.kind == SkinValueKind::keyword, !attribute.words.empty()) << attribute.name;
+      const bool hasWords = attribute.kind == SkinValueKind::keyword || attribute.kind == SkinValueKind::data;
+      ASSERT_EQ(hasWords, !attribute.words.empty()) << attribute.name;
       for (const std::string& value : values) {
         const std::string line =
             "  <" + Upper(element.name) + " " + std::string(attribute.name) + "=\"" + value + "\"/>\n";
@@ -76,6 +78,7 @@ TEST(SkinTable, TheLoaderActsOnExactlyTheWordsTheCheckKnows) {
   const char* const meter = R"(<meter data="%" left="0" top="0"/>)";
   const char* const graph =
       R"(<graph data="cpu" type="%" left="0" top="0" right="50" bottom="20" barimage="bar.bmp"/>)";
+  const char* const sensorGraph = R"(<graph data="%" type="line" left="0" top="0" right="50" bottom="20"/>)";
   const char* const bar = R"(<graph data="cpu" type="bar" left="0" top="0" barimage="bar.bmp" direction="%"/>)";
   using D = TProgressDirection;
   const Row rows[] = {
@@ -86,6 +89,30 @@ TEST(SkinTable, TheLoaderActsOnExactlyTheWordsTheCheckKnows) {
       {meter, "cpux", false},
       {meter, "", false},
       {meter, "mem free", false},
+      // The sensors: the word in any case, the argument as written.
+      {meter, "cpu0", true},
+      {meter, "CPU12", true},
+      {meter, "cpu01", false},
+      {meter, "cpu4096", false},
+      {meter, "Temp", true},
+      {meter, "temp:Package id 0", true},
+      {meter, "temp:", false},
+      {meter, "battery", true},
+      {meter, "battery:BAT1", false},
+      {meter, "disk_used:/home/Me", true},
+      {meter, "disk_used", false},
+      {meter, "disk_used:home", false},
+      {meter, "net_in:eth0", true},
+      {meter, "net_out:wlp3s0", true},
+      {meter, "net_in:", false},
+      {meter, "net_in:a/b", false},
+      {meter, "uptime_h", true},
+      {meter, "load15", true},
+      {meter, "load2", false},
+      {sensorGraph, "cpu3", true},
+      {sensorGraph, "disk_read", true},
+      {sensorGraph, "mail", false},
+      {sensorGraph, "temp:x", true},
       {graph, "Line", true},
       {graph, "AREA", true},
       {graph, "bar", true},
