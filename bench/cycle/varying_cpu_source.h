@@ -6,7 +6,9 @@
 // quiet machine (the graphs move a little, not by half their height). The benchmark measures the cost of a new tray
 // icon every refresh this way, whatever the machine's load (on a machine busy with other work the real figure stays at
 // 100 and the tray never changes).
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "probes/machine_source.h"
 
@@ -30,13 +32,26 @@ class VaryingCpuSource final : public MachineSource {
     extraIdle_ += 10 * kIdlePerMille[vary_ ? readings_++ % 4 : 2] * std::uint64_t(inner_->ProcessorCount());
     times->elapsed += extraElapsed_;
     times->idle += extraIdle_;
+    // Each CPU gets the same made-up stretch, so a skin's per-CPU figures
+    // move as the total does.
+    const std::span<const CoreTimes> real = inner_->LastCoreTimes();
+    cores_.assign(real.begin(), real.end());
+    const std::uint64_t perCpuIdle = extraIdle_ / std::uint64_t(std::max(inner_->ProcessorCount(), 1));
+    for (CoreTimes& core : cores_) {
+      core.times.elapsed += extraElapsed_;
+      core.times.idle += perCpuIdle;
+    }
     return times;
   }
+  void SetCoreTimesWanted(bool wanted) override { inner_->SetCoreTimesWanted(wanted); }
+  std::span<const CoreTimes> LastCoreTimes() const override { return cores_; }
+  std::optional<std::uint32_t> ConfiguredCoreCount() const override { return inner_->ConfiguredCoreCount(); }
 
  private:
   std::unique_ptr<MachineSource> inner_;
   bool vary_;
   std::uint64_t extraElapsed_ = 0, extraIdle_ = 0, readings_ = 0;
+  std::vector<CoreTimes> cores_;
 };
 
 }  // namespace kesto::bench

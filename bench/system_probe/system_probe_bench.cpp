@@ -1,5 +1,6 @@
 // One refresh of the system probe on this machine: /proc/meminfo,
-// /proc/stat and /proc/self/statm read and turned into the probe's values.
+// /proc/stat and /proc/self/statm read and turned into the probe's values,
+// without and with each CPU's usage.
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -21,6 +22,8 @@ class MovingClockSource final : public kesto::MachineSource {
     return times;
   }
   int ProcessorCount() override { return real_.ProcessorCount(); }
+  void SetCoreTimesWanted(bool wanted) override { real_.SetCoreTimesWanted(wanted); }
+  std::span<const kesto::CoreTimes> LastCoreTimes() const override { return real_.LastCoreTimes(); }
 
  private:
   kesto::ProcMachineSource real_;
@@ -38,6 +41,21 @@ void BM_ProbeRefresh(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProbeRefresh);
+
+// The same with every CPU's usage wanted, as a skin showing "cpu0".. does:
+// the per-CPU lines read and parsed, and each CPU's usage computed.
+void BM_ProbeRefreshWithCoreUsage(benchmark::State& state) {
+  kesto::TSystemProbe probe(std::make_unique<MovingClockSource>());
+  probe.SetAutoRefresh(false);
+  probe.ProcessMessages = nullptr;
+  probe.AddCoreUsageWant();
+  probe.Refresh();
+  for (auto _ : state) {
+    probe.Refresh();
+    benchmark::DoNotOptimize(probe.CoreUsage(0));
+  }
+}
+BENCHMARK(BM_ProbeRefreshWithCoreUsage);
 
 void BM_ProcReadsOnly(benchmark::State& state) {
   kesto::ProcMachineSource source;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace kesto {
 
@@ -26,6 +27,14 @@ struct CpuTimes {
   std::uint64_t elapsed = 0;
 };
 
+// The cumulative times of one logical CPU, `id` being the kernel's number of
+// it: CPUs that are offline have no times, and the others keep their numbers
+// (cpu3 stays 3 while cpu2 is offline).
+struct CoreTimes {
+  std::uint32_t id = 0;
+  CpuTimes times;
+};
+
 class MachineSource {
  public:
   virtual ~MachineSource() = default;
@@ -33,6 +42,18 @@ class MachineSource {
   virtual std::optional<CpuTimes> ReadCpuTimes() = 0;
   // How many processors `CpuTimes::elapsed` is divided among.
   virtual int ProcessorCount() = 0;
+
+  // Whether ReadCpuTimes also reads each CPU's own times. Off at first: the
+  // per-CPU lines cost a larger read and their parsing, which only a skin
+  // that shows them needs.
+  virtual void SetCoreTimesWanted(bool /*wanted*/) {}
+  // Each online CPU's times from the last ReadCpuTimes, in the platform's
+  // order; empty when they were not wanted or this source has none. Valid
+  // until the next ReadCpuTimes.
+  virtual std::span<const CoreTimes> LastCoreTimes() const { return {}; }
+  // How many CPUs the machine is configured for (online or not): a CPU
+  // numbered at or above it never has times. Nothing when not known.
+  virtual std::optional<std::uint32_t> ConfiguredCoreCount() const { return std::nullopt; }
 };
 
 // The machine this program runs on.

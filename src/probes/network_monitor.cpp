@@ -79,6 +79,7 @@ void TNetworkMonitor::Sample() {
   RefreshInterfaceTable();
   FollowWatchedName();
   const std::uint32_t now = tick_();
+  if (!interfaceSpeeds_.empty()) SampleInterfaceSpeeds(now);
   if (NetworkDevice < 0 || static_cast<std::size_t>(NetworkDevice) >= table_.size()) {
     NetInSpeed = NetOutSpeed = 0.0;
     // Counters kept from another interface would show a burst that never was.
@@ -106,6 +107,70 @@ void TNetworkMonitor::Sample() {
   NetOutPeak = std::max({NetOutSpeed, NetOutPeak, 1.0});
   // Read again: the tick of the end of this sample starts the next interval.
   NetLastTick = tick_();
+}
+
+void TNetworkMonitor::AddInterfaceWant(const std::string& name) {
+  for (InterfaceSpeed& speed : interfaceSpeeds_)
+    if (speed.name == name) {
+      ++speed.wants;
+      return;
+    }
+  InterfaceSpeed& speed = interfaceSpeeds_.emplace_back();
+  speed.name = name;
+  speed.wants = 1;
+}
+
+void TNetworkMonitor::ReleaseInterfaceWant(const std::string& name) {
+  const auto speed = std::find_if(interfaceSpeeds_.begin(), interfaceSpeeds_.end(),
+                                  [&](const InterfaceSpeed& candidate) { return candidate.name == name; });
+  if (speed != interfaceSpeeds_.end() && --speed->wants <= 0) interfaceSpeeds_.erase(speed);
+}
+
+const TNetworkMonitor::InterfaceSpeed* TNetworkMonitor::FindInterfaceSpeed(const std::string& name) const {
+  for (const InterfaceSpeed& speed : interfaceSpeeds_)
+    if (speed.name == name) return &speed;
+  return nullptr;
+}
+
+std::optional<double> TNetworkMonitor::InterfaceInSpeed(const std::string& name) const {
+  const InterfaceSpeed* speed = FindInterfaceSpeed(name);
+  return speed ? speed->in : std::nullopt;
+}
+
+std::optional<double> TNetworkMonitor::InterfaceOutSpeed(const std::string& name) const {
+  const InterfaceSpeed* speed = FindInterfaceSpeed(name);
+  return speed ? speed->out : std::nullopt;
+}
+
+void TNetworkMonitor::SampleInterfaceSpeeds(std::uint32_t now) {
+  // The arithmetic of the watched interface's speed, per wanted interface.
+  // Each interval runs from one table's tick to the next one's, both read
+  // right after the table: no further reading of the clock.
+  for (InterfaceSpeed& speed : interfaceSpeeds_) {
+    const auto row = std::find_if(table_.begin(), table_.end(),
+                                  [&](const TMibIfRow& candidate) { return candidate.bDescr == speed.name; });
+    if (row == table_.end()) {
+      speed.sampled = false;
+      speed.in.reset();
+      speed.out.reset();
+      continue;
+    }
+    if (speed.sampled) {
+      const std::int32_t elapsed = ElapsedTicks(speed.lastTick, now);
+      const std::optional<double> in =
+          SpeedKiBPerSecond(ScaledHundredthsOfKiB(CounterDelta(speed.lastIn, row->dwInOctets)), elapsed);
+      // Two samples within one millisecond measure nothing: keep the
+      // speeds and the baseline.
+      if (!in) continue;
+      speed.in = in;
+      speed.out = SpeedKiBPerSecond(ScaledHundredthsOfKiB(CounterDelta(speed.lastOut, row->dwOutOctets)), elapsed)
+                      .value_or(0.0);
+    }
+    speed.sampled = true;
+    speed.lastIn = row->dwInOctets;
+    speed.lastOut = row->dwOutOctets;
+    speed.lastTick = now;
+  }
 }
 
 }  // namespace kesto

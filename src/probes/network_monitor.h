@@ -79,6 +79,22 @@ class TNetworkMonitor {
   // gives speeds 0, and the next sample with a row takes a fresh baseline.
   void SampleNetwork();
 
+  // The speeds of interfaces named by sensors ("net_in:eth0"), measured by
+  // SampleNetwork from the same table, only while something wants them:
+  // each want names an interface, and its release ends the measurement
+  // once no other want names it.
+  void AddInterfaceWant(const std::string& name);
+  void ReleaseInterfaceWant(const std::string& name);
+  // Whether any interface speed is wanted: the network is then sampled even
+  // when the skin shows no speed of the watched interface.
+  bool InterfaceSpeedWanted() const { return !interfaceSpeeds_.empty(); }
+  // KiB per second received and sent by the named interface over the last
+  // sample. Nothing unless it is wanted and the last two samples had its
+  // row: an interface that went away gives nothing, and a fresh baseline
+  // when it comes back.
+  std::optional<double> InterfaceInSpeed(const std::string& name) const;
+  std::optional<double> InterfaceOutSpeed(const std::string& name) const;
+
   std::int32_t NetworkDevice = -1;  // position in InterfaceTable; -1 = none
   // The watched interface's name; when set, NetworkDevice follows it as the
   // table changes. Empty: the position alone counts.
@@ -95,12 +111,27 @@ class TNetworkMonitor {
 
  private:
   void Sample();
+  void SampleInterfaceSpeeds(std::uint32_t now);
   // NetworkDevice := the row of NetworkDeviceName, when that row moved.
   void FollowWatchedName();
 
   std::unique_ptr<InterfaceSource> source_;
   TickSource tick_;
   std::vector<TMibIfRow> table_;
+
+  // One wanted interface's previous counters and its speeds.
+  struct InterfaceSpeed {
+    std::string name;
+    int wants = 0;
+    bool sampled = false;  // the last counters and tick are a baseline
+    std::uint64_t lastIn = 0;
+    std::uint64_t lastOut = 0;
+    std::uint32_t lastTick = 0;
+    std::optional<double> in;
+    std::optional<double> out;
+  };
+  const InterfaceSpeed* FindInterfaceSpeed(const std::string& name) const;
+  std::vector<InterfaceSpeed> interfaceSpeeds_;
 };
 
 }  // namespace kesto

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "probes/probe_arithmetic.h"
+#include "probes/sensor_name.h"
 
 namespace kesto {
 namespace {
@@ -75,6 +76,7 @@ void TSystemProbe::Refresh() {
   resources_ = TResources{};
   UpdateMemory();
   UpdateKernel();
+  if (coreWants_ > 0) UpdateCores();
   if (refreshTime_ == -1) {
     refreshTime_ = static_cast<std::int32_t>(Tick() - started);
     if (smartRefresh_) SetRefreshInterval(5 * refreshTime_);
@@ -122,6 +124,54 @@ void TSystemProbe::UpdateKernel() {
     previous_ = *now;
     return;
   }
+}
+
+}  // namespace kesto
+
+namespace kesto {
+
+void TSystemProbe::AddCoreUsageWant() {
+  if (coreWants_++ == 0) source_->SetCoreTimesWanted(true);
+}
+
+void TSystemProbe::ReleaseCoreUsageWant() {
+  if (coreWants_ <= 0 || --coreWants_ > 0) return;
+  source_->SetCoreTimesWanted(false);
+  // Wanted again later, every CPU starts from a fresh baseline.
+  cores_.clear();
+}
+
+std::optional<std::int32_t> TSystemProbe::CoreUsage(std::uint32_t id) const {
+  if (id >= cores_.size()) return std::nullopt;
+  return cores_[id].usage;
+}
+
+void TSystemProbe::UpdateCores() {
+  // The CPUs of the reading the total figure came from.
+  for (CoreSample& core : cores_) core.seen = false;
+  for (const CoreTimes& line : source_->LastCoreTimes()) {
+    if (line.id > kMaxSensorCore) continue;  // no sensor name can ask for it
+    if (line.id >= cores_.size()) cores_.resize(line.id + 1);
+    CoreSample& core = cores_[line.id];
+    core.seen = true;
+    if (core.sampled) {
+      const double deltaIdle = static_cast<double>(line.times.idle) - static_cast<double>(core.previous.idle);
+      const double deltaTime = static_cast<double>(line.times.elapsed) - static_cast<double>(core.previous.elapsed);
+      // No time counted keeps the figure; time counted backwards means the
+      // counters began again (the CPU was taken out and put back): no figure
+      // this time, this reading is the new baseline.
+      if (deltaTime > 0.0)
+        core.usage = CpuUsagePercent(deltaIdle, deltaTime, 1);
+      else if (deltaTime < 0.0)
+        core.usage.reset();
+    }
+    core.previous = line.times;
+    core.sampled = true;
+  }
+  // A CPU without a line is offline: nothing to show, and a fresh baseline
+  // when it comes back.
+  for (CoreSample& core : cores_)
+    if (!core.seen) core = CoreSample{};
 }
 
 }  // namespace kesto

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "probes/machine_source.h"
 
@@ -83,6 +85,19 @@ class TSystemProbe {
   const TKernel& Kernel() const { return kernel_; }
   const TDialUp& DialUp() const { return dialUp_; }
 
+  // Each logical CPU's usage is measured only while something wants it (a
+  // sensor reader of a shown CPU): the first want starts it, with fresh
+  // baselines, the release of the last one stops it.
+  void AddCoreUsageWant();
+  void ReleaseCoreUsageWant();
+  bool CoreUsageWanted() const { return coreWants_ > 0; }
+  // The usage of the CPU the kernel numbers `id`, in percent over the last
+  // refresh, computed as the total figure is. Nothing until two refreshes
+  // have read the CPU while wanted, nor while the CPU has no times (offline).
+  std::optional<std::int32_t> CoreUsage(std::uint32_t id) const;
+  // How many CPUs the machine is configured for, when the platform knows.
+  std::optional<std::uint32_t> ConfiguredCoreCount() const { return source_->ConfiguredCoreCount(); }
+
   // Measures everything now, then raises OnRefreshed. Throws EProbeError.
   void Refresh();
 
@@ -101,6 +116,7 @@ class TSystemProbe {
  private:
   void UpdateMemory();
   void UpdateKernel();
+  void UpdateCores();
   void OnTimer();
 
   std::unique_ptr<MachineSource> source_;
@@ -119,6 +135,16 @@ class TSystemProbe {
   // The previous CPU sample; `sampled_` is false until the first one.
   bool sampled_ = false;
   CpuTimes previous_;
+
+  // One logical CPU's previous sample and its usage, indexed by its number.
+  struct CoreSample {
+    bool sampled = false;  // `previous` holds its last reading
+    bool seen = false;     // the last reading had its line
+    CpuTimes previous;
+    std::optional<std::int32_t> usage;
+  };
+  int coreWants_ = 0;
+  std::vector<CoreSample> cores_;
 };
 
 // Milliseconds of the monotonic clock, truncated to 32 bits.

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "probes/linux/sys_sensor_source.h"
-#include "probes/platform_sensor_source.h"
+#include "probes/sensor_source.h"
 #include "sensor_tree.h"
 
 namespace kesto {

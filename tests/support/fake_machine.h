@@ -3,6 +3,7 @@
 // (the last one repeats once the script is used up).
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "probes/machine_source.h"
 
@@ -16,6 +17,13 @@ struct FakeMachineState {
   std::optional<CpuTimes> step;
   int processors = 1;
   int cpuReads = 0;
+  // Per-CPU times: each read while they are wanted takes the next reading
+  // of the script (the last one repeats once it is used up).
+  std::deque<std::vector<CoreTimes>> cores;
+  std::vector<CoreTimes> lastCores;
+  bool coresWanted = false;
+  int coreReads = 0;  // LastCoreTimes calls: the probe's per-CPU work
+  std::optional<std::uint32_t> configuredCores;
 };
 
 class FakeMachine final : public MachineSource {
@@ -31,9 +39,20 @@ class FakeMachine final : public MachineSource {
       state_->lastCpu->idle += state_->step->idle;
       state_->lastCpu->elapsed += state_->step->elapsed;
     }
+    if (state_->coresWanted && !state_->cores.empty()) {
+      state_->lastCores = std::move(state_->cores.front());
+      state_->cores.pop_front();
+    }
     return state_->lastCpu;
   }
   int ProcessorCount() override { return state_->processors; }
+  void SetCoreTimesWanted(bool wanted) override { state_->coresWanted = wanted; }
+  std::span<const CoreTimes> LastCoreTimes() const override {
+    ++state_->coreReads;
+    if (!state_->coresWanted) return {};
+    return state_->lastCores;
+  }
+  std::optional<std::uint32_t> ConfiguredCoreCount() const override { return state_->configuredCores; }
 
  private:
   std::shared_ptr<FakeMachineState> state_;

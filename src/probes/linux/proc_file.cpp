@@ -15,6 +15,12 @@ constexpr std::size_t kChunk = 16384;
 
 ProcTextFile::ProcTextFile(std::string path, std::size_t limit) : path_(std::move(path)), limit_(limit) {}
 
+void ProcTextFile::SetLimit(std::size_t limit) {
+  limit_ = limit;
+  // A buffer grown under a larger limit would let a read go past this one.
+  if (buffer_.size() > limit_) buffer_.resize(limit_);
+}
+
 ProcTextFile::~ProcTextFile() {
   if (fd_ >= 0) ::close(fd_);
 }

@@ -21,6 +21,8 @@ class ProcTextFile {
   // The whole text from the start (valid until the next Read), or nullopt
   // when the file cannot be opened or read.
   std::optional<std::string_view> Read();
+  // Reads at most `limit` bytes from the next Read on.
+  void SetLimit(std::size_t limit);
 
  private:
   std::string path_;

@@ -20,6 +20,23 @@ enum MeminfoField { kMemTotal, kMemFree, kMemAvailable, kSwapTotal, kSwapFree, k
 constexpr std::string_view kMeminfoNames[kMeminfoFields] = {"MemTotal", "MemFree", "MemAvailable", "SwapTotal",
                                                             "SwapFree"};
 
+// The fields of a "cpu" line after its name, in clock ticks: idle + iowait
+// against the sum of the first eight (guest time is already part of user time).
+std::optional<CpuTimes> ParseCpuFields(std::string_view line) {
+  std::uint64_t fields[8] = {};
+  int count = 0;
+  for (; count < 8; ++count) {
+    const auto value = NextNumber(line);
+    if (!value) break;
+    fields[count] = *value;
+  }
+  if (count < 4) return std::nullopt;  // user, nice, system, idle at the least
+  CpuTimes times;
+  times.idle = fields[3] + fields[4];
+  for (const std::uint64_t field : fields) times.elapsed += field;
+  return times;
+}
+
 }  // namespace
 
 std::optional<MemoryStatus> ParseMeminfo(std::string_view text) {
@@ -63,18 +80,39 @@ std::optional<CpuTimes> ParseStatCpu(std::string_view text) {
   std::string_view line = NextLine(text);
   if (line.substr(0, 4) != "cpu " && line.substr(0, 4) != "cpu\t") return std::nullopt;
   line.remove_prefix(3);
-  std::uint64_t fields[8] = {};
-  int count = 0;
-  for (; count < 8; ++count) {
-    const auto value = NextNumber(line);
-    if (!value) break;
-    fields[count] = *value;
+  return ParseCpuFields(line);
+}
+
+void ParseStatCores(std::string_view text, std::vector<CoreTimes>& cores) {
+  cores.clear();
+  NextLine(text);  // the total of all CPUs
+  // The per-CPU lines follow it, one after another; the first other line
+  // ("intr", "ctxt", ...) ends them.
+  while (!text.empty()) {
+    const auto newline = text.find('\n');
+    // A text cut short at the read limit ends in part of a line, whose
+    // fields may be cut too.
+    if (newline == std::string_view::npos) break;
+    std::string_view line = NextLine(text);
+    if (line.substr(0, 3) != "cpu") break;
+    line.remove_prefix(3);
+    std::uint64_t id = 0;
+    if (line.empty() || IsBlank(line.front()) || !NextDecimal(line, id)) break;
+    if (id > UINT32_MAX) continue;
+    if (const auto times = ParseCpuFields(line)) cores.push_back({static_cast<std::uint32_t>(id), *times});
   }
-  if (count < 4) return std::nullopt;  // user, nice, system, idle at the least
-  CpuTimes times;
-  times.idle = fields[3] + fields[4];
-  for (const std::uint64_t field : fields) times.elapsed += field;
-  return times;
+}
+
+std::optional<std::uint32_t> ParseCpuListHighest(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || IsBlank(text.back()))) text.remove_suffix(1);
+  std::size_t start = text.size();
+  while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+  // The number ends the list, and follows its start, a comma or a dash.
+  if (start == text.size() || (start > 0 && text[start - 1] != ',' && text[start - 1] != '-')) return std::nullopt;
+  std::string_view digits = text.substr(start);
+  std::uint64_t highest = 0;
+  if (!NextDecimal(digits, highest) || highest >= UINT32_MAX) return std::nullopt;
+  return static_cast<std::uint32_t>(highest);
 }
 
 std::optional<std::uint64_t> ParseStatmPages(std::string_view text) { return NextNumber(text); }

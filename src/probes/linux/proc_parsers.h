@@ -3,6 +3,7 @@
 // nullopt when a needed field is missing or not a number.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "probes/machine_source.h"
 
@@ -16,6 +17,18 @@ std::optional<MemoryStatus> ParseMeminfo(std::string_view text);
 // steal ..."), in clock ticks of all processors together: idle + iowait against
 // the sum of the first eight fields (guest time is already part of user time).
 std::optional<CpuTimes> ParseStatCpu(std::string_view text);
+
+// The per-CPU lines of /proc/stat that follow the first ("cpu0 ...", "cpu3
+// ..."), into `cores` (cleared first, its storage reused), with the CPU's
+// number and its times counted as ParseStatCpu counts them. A line with too
+// few fields is left out; so is one the text does not end with a newline
+// (a text cut short at the read limit).
+void ParseStatCores(std::string_view text, std::vector<CoreTimes>& cores);
+
+// The highest CPU number of a kernel CPU list ("0-63", "0,2-5,8", "0"):
+// its last number. Nothing when the text ends in anything else or the
+// number does not fit 32 bits minus one.
+std::optional<std::uint32_t> ParseCpuListHighest(std::string_view text);
 
 // The first field of /proc/self/statm: the process's virtual size in pages.
 std::optional<std::uint64_t> ParseStatmPages(std::string_view text);

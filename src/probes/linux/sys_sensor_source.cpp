@@ -9,7 +9,7 @@
 #include "probes/linux/sys_cpufreq.h"
 #include "probes/linux/sys_hwmon.h"
 #include "probes/linux/sys_power_supply.h"
-#include "probes/platform_sensor_source.h"
+#include "probes/sensor_source.h"
 
 namespace kesto {
 namespace {
