@@ -114,7 +114,11 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   probe_->SetRefreshTime(0);  // never measures the refresh's duration
   probe_->OnRefreshed = [this](TSystemProbe&) { SystemProbeRefreshed(); };
   probe_->OnTimerError = [this](const std::exception& error) { ShowException(kProbePart, error); };
-  sensors_ = std::make_unique<TSensorBoard>(std::move(env_.sensors));
+  // The CPUs one by one and named interfaces come from the probe and the
+  // network monitor, which read them in their own reads; the rest from the
+  // platform's sensors.
+  sensors_ = std::make_unique<TSensorBoard>(
+      std::make_unique<MachineSensorSource>(*probe_, network_, std::move(env_.sensors)));
 
   maxMem_ = std::make_unique<TjsMaxMem>(std::move(env_.optimiserMachine), std::move(env_.blockAllocator));
   maxMem_->OnBeforeDefrag = [this](TjsMaxMem&) { MaxMemBeforeDefrag(); };

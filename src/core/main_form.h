@@ -35,6 +35,7 @@
 #include "probes/js_max_mem.h"
 #include "probes/machine_source.h"
 #include "probes/network_monitor.h"
+#include "probes/machine_sensor_source.h"
 #include "probes/sensor_board.h"
 #include "probes/system_probe.h"
 #include "settings/mail_password.h"

@@ -109,7 +109,9 @@ void TMainForm::MakeTrayText(const TSkinValues& values) {
   if (auto text = kesto::MakeTrayText(State.TrayInfo, values)) State.TrayText = std::move(*text);
 }
 
-bool TMainForm::NetSpeedWanted() const { return network_.NetSpeedNeeded || State.TrayInfo == 7 || State.TrayInfo == 8; }
+bool TMainForm::NetSpeedWanted() const {
+  return network_.NetSpeedNeeded || State.TrayInfo == 7 || State.TrayInfo == 8 || network_.InterfaceSpeedWanted();
+}
 
 void TMainForm::UpdateTrayTip(const TSkinValues& values) {
   // Whole numbers compared; the text is built only when one of them moved.

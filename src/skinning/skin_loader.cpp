@@ -192,6 +192,10 @@ void TSkinLoader::Graph(const SkinElement& element, const TAttrList& attributes)
       const auto word = ParseDataWord(value);
       if (word && GaugeCanShow(*word)) {
         source = SourceCode(*word);
+        // A gauge or graph of a speed needs the speeds measured as much as a
+        // meter does: without one it would stay at 0.
+        const auto code = word->classic;
+        if (code && (*code == dsNetIn || *code == dsNetOut) && target_.netSpeedShown) target_.netSpeedShown();
         const bool memory = word->classic && (*word->classic == dsMemFree || *word->classic == dsMemUsage);
         maximum = memory ? static_cast<std::int32_t>(target_.totalMemoryMB) : 100;
       }

@@ -111,7 +111,7 @@ TEST(SkinTable, TheLoaderActsOnExactlyTheWordsTheCheckKnows) {
       {meter, "load2", false},
       {sensorGraph, "cpu3", true},
       {sensorGraph, "disk_read", true},
-      {sensorGraph, "mail", false},
+      {sensorGraph, "mail:x", false},
       {sensorGraph, "temp:x", true},
       {graph, "Line", true},
       {graph, "AREA", true},

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "example_skin.h"
 #include "pixel_font.h"
 #include "sensors_skin.h"
 #include "skin_drawing.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir root(QString::fromLocal8Bit(argv[1]));
+  if (!skingen::MakeExample(root)) return 1;  // the skin guide's example, in docs/
   const bool ok = MakeDefault(root) && MakeCompact(root) && MakeSensors(root);
   return ok ? 0 : 1;
 }
