@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Instructions per refresh cycle of the real main window (default skin, tray
-# number on, headless offscreen), counted by callgrind over CYCLES cycles after
-# WARMUP ones. Only the cycles are counted: start-up and the pauses between
-# cycles are outside the counted region.
-#   bench/cycle/count-instructions.sh [BUILD_DIR] [CYCLES] [WARMUP] [TRAY]
+# Instructions per refresh cycle of the real main window (a shipped skin, the
+# default one unless told, tray number on, headless offscreen), counted by
+# callgrind over CYCLES cycles after WARMUP ones. Only the cycles are counted:
+# start-up and the pauses between cycles are outside the counted region.
+#   bench/cycle/count-instructions.sh [BUILD_DIR] [CYCLES] [WARMUP] [TRAY] [SKIN]
+# SKIN is the folder of a shipped skin ("default", "compact", "sensors"); the
+# environment's SKIN when the argument is not given, else "default".
 # TRAY "sni": the tray icon is a StatusNotifierItem on a private D-Bus bus,
 # with a small tray host (bench_sni_host) fetching each new picture; the bus
 # and the host run natively, only the gadget is counted.
@@ -18,6 +20,7 @@ BUILD=${1:-$ROOT/build-perf}
 CYCLES=${2:-50}
 WARMUP=${3:-10}
 TRAY=${4:-}
+export SKIN=${5:-${SKIN:-default}}
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 
@@ -30,6 +33,7 @@ valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$OUT/callgr
 file=$(ls "$OUT"/callgrind.out* | sort | head -n 1)
 for f in "$OUT"/callgrind.out*; do grep -q '^desc: Trigger: Client Request: cycles' "$f" && file=$f; done
 total=$(grep -E '^(summary|totals):' "$file" | head -n 1 | awk '{print $2}')
+echo "skin $SKIN"
 echo "instructions_total $total"
 echo "cycles $CYCLES"
 echo "instructions_per_cycle $((total / CYCLES))"

@@ -10,8 +10,9 @@
 // the tray a new number. The driver prints how many of the counted cycles
 // gave the tray a new picture ("tray_pictures").
 // The program folder is a fresh temporary one with the shipped skins copied
-// in and a settings file that chooses the default skin and the CPU usage as
-// the tray number (TrayInfo=4).
+// in and a settings file that chooses a shipped skin (the default one, or
+// the folder SKIN names: SKIN=sensors) and the CPU usage as the tray number
+// (TrayInfo=4).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -75,8 +76,14 @@ int main(int argc, char** argv) {
   }
   const std::string programFolder = folder.path().toStdString() + "/";
   const std::string settingsPath = programFolder + "kestomon.ini";
+  const QString skin = qEnvironmentVariable("SKIN", "default");
+  if (skin.isEmpty() || !QFile::exists(QString("%1/skin/%2/%2.xml").arg(folder.path(), skin))) {
+    std::fprintf(stderr, "bench_cycle: no shipped skin named \"%s\"\n", qPrintable(skin));
+    return 1;
+  }
   if (std::FILE* ini = std::fopen(settingsPath.c_str(), "w")) {
-    std::fputs("[Kestomon]\nSkin=skin\\default\\default.xml\nTrayInfo=4\nRefreshInterval=1000\n", ini);
+    const QString settings = QString("[Kestomon]\nSkin=skin\\%1\\%1.xml\nTrayInfo=4\nRefreshInterval=1000\n").arg(skin);
+    std::fputs(settings.toUtf8().constData(), ini);
     std::fclose(ini);
   }
 

@@ -126,7 +126,7 @@ class TMainForm : public QWidget {
   // With the skin file missing and no skin in any folder, says where the
   // program looked (stderr and a notice that does not wait).
   void ReportMissingSkins(const std::string& skinPath);
-  void FindFileFind(const std::string& fileName, const std::string& path);
+  void AddSkinEntry(const std::string& path, const QString& name);
   void SkinItemClick(QAction* item);
   // A skin button's command word, run when a mouse button is released on it.
   void RunButtonAction(const std::string& action);

@@ -9,6 +9,7 @@
 #include "settings/skin_folders.h"
 #include "settings/trusted_skins.h"
 #include "skinning/find_file.h"
+#include "skinning/skin_title.h"
 #include "text/text_util.h"
 
 namespace kesto {
@@ -81,17 +82,20 @@ void TMainForm::NSkinClick() {
     menu_.NSkin->removeAction(entries[i]);
     delete entries[i];
   }
+  std::vector<std::string> paths;
   TFindFile finder;
   finder.FileMask = {"*.xml"};
   finder.IsFindSub = true;
-  finder.OnFind = [this](const std::string& fileName, const std::string& path, const std::filesystem::directory_entry&,
-                         bool&) { FindFileFind(fileName, path); };
+  finder.OnFind = [&paths](const std::string& fileName, const std::string& path,
+                           const std::filesystem::directory_entry&, bool&) { paths.push_back(path + fileName); };
   // The skins that come with the program, then the user's own.
   for (std::string folder : SkinFolders(env_.programFolder)) {
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
     finder.FolderName = folder;
     finder.Execute();
   }
+  const std::vector<QString> names = SkinMenuNames(paths);
+  for (std::size_t i = 0; i < paths.size(); ++i) AddSkinEntry(paths[i], names[i]);
   if (menu_.NSkin->actions().size() > 1) return;
   // An empty menu says why it is empty, and where the skins were looked for.
   auto addNote = [this](const QString& text) { menu_.NSkin->addAction(text)->setEnabled(false); };
@@ -112,15 +116,14 @@ void TMainForm::ReportMissingSkins(const std::string& skinPath) {
   if (env_.messageBoxes != nullptr) env_.messageBoxes->Notify(message, "Kestomon", MsgIcon::Warning);
 }
 
-void TMainForm::FindFileFind(const std::string& fileName, const std::string& path) {
+void TMainForm::AddSkinEntry(const std::string& path, const QString& name) {
   try {
-    const std::string fullPath = path + fileName;
-    const auto dot = fileName.rfind('.');
-    auto* item =
-        new QAction(QString::fromStdString(dot == std::string::npos ? fileName : fileName.substr(0, dot)), menu_.NSkin);
-    item->setStatusTip(QString::fromStdString(fullPath));
+    // A skin's "&" is shown, not taken for the mark of a shortcut key.
+    auto* item = new QAction(QString(name).replace('&', "&&"), menu_.NSkin);
+    item->setStatusTip(QString::fromStdString(path));
+    item->setToolTip(QString::fromStdString(path));
     item->setCheckable(true);
-    item->setChecked(EqualsNoCase(fullPath, SkinInfo.SkinPath));
+    item->setChecked(EqualsNoCase(path, SkinInfo.SkinPath));
     QObject::connect(item, &QAction::triggered, this, [this, item] { SkinItemClick(item); });
     menu_.NSkin->addAction(item);
   } catch (...) {

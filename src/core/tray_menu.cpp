@@ -120,6 +120,8 @@ TrayMenu::TrayMenu(QWidget* owner) : menu(new QMenu(owner)) {
   // A hidden first entry keeps the item a submenu, so opening it rebuilds the list.
   QAction* placeholder = NSkin->addAction(QString());
   placeholder->setVisible(false);
+  // Each skin's entry tells its file in a tooltip.
+  NSkin->setToolTipsVisible(true);
   NSet = Entry(menu, "NSet", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Settings"));
   NSnap = Entry(menu, "NSnap", QT_TRANSLATE_NOOP("kesto::TrayMenu", "Snap to Screen Edges"));
   NSnap->setCheckable(true);

@@ -130,4 +130,16 @@ QByteArray ReadSkinFile(const std::string& path) {
   return file.read(kMaxSkinFileBytes);
 }
 
+QByteArray ReadSkinFileStart(const std::string& path, long long maxBytes) {
+  bool other = false;
+  const int fd = OpenRegular(path, other);
+  if (fd < 0) return {};
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return {};
+  }
+  return file.read(maxBytes);
+}
+
 }  // namespace kesto

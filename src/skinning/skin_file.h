@@ -47,4 +47,8 @@ class TSkinFolder {
 // is too large" for a larger file.
 QByteArray ReadSkinFile(const std::string& path);
 
+// At most the first `maxBytes` of the skin file, under the same rules
+// (anything but a regular file reads as nothing), whatever its size.
+QByteArray ReadSkinFileStart(const std::string& path, long long maxBytes);
+
 }  // namespace kesto

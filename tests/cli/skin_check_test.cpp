@@ -119,7 +119,7 @@ TEST(CheckSkin, ACorrectSkinAndTheShippedSkinsAreClean) {
   std::vector<std::string> skins{fine};
   for (const auto& entry : std::filesystem::recursive_directory_iterator(KESTO_SKINS))
     if (entry.path().extension() == ".xml") skins.push_back(entry.path().string());
-  ASSERT_GE(skins.size(), 3u) << "the default and the compact skin";
+  ASSERT_GE(skins.size(), 4u) << "the default, compact and sensors skins";
   for (const std::string& skin : skins) {
     const auto run = RunProgram({"--check-skin", QString::fromStdString(skin)});
     EXPECT_EQ(run.out, "") << skin;

@@ -46,6 +46,36 @@ TEST(RenderSkin, TheDefaultSkinWithFixedValuesIsTheReferencePicture) {
   EXPECT_EQ(FirstDifference(written, reference), "") << "written by the program";
 }
 
+// The sensors skin on two machines: a laptop working hard on battery
+// power, and a server with four cores and no temperature, battery or mains
+// sensor, whose missing figures show as hidden meters and empty bars.
+TEST(RenderSkin, TheSensorsSkinWithFixedValuesIsTheReferencePicture) {
+  const struct {
+    const char* name;
+    const char* values;
+  } machines[] = {
+      {"sensors_laptop",
+       "cpu=87,cpu0=95,cpu1=88,cpu2=97,cpu3=64,cpu4=91,cpu5=79,cpu6=100,cpu7=83,temp=91,battery=76,ac=1,"
+       "disk_used:/=41,disk_read=1520.5,disk_write=233,load1=6.52,net_in=245.3,net_out=12.5"},
+      {"sensors_server",
+       "cpu=12,cpu0=20,cpu1=5,cpu2=14,cpu3=9,disk_used:/=63,disk_read=12.5,disk_write=803.2,load1=0.31,"
+       "net_in=9876.5,net_out=4321"},
+  };
+  const std::string skin = KESTO_SKINS "/sensors/sensors.xml";
+  for (const auto& machine : machines) {
+    const std::string referencePath = std::string(KESTO_FIXTURES "/render/") + machine.name + ".png";
+    const QImage reference = QImage(QString::fromStdString(referencePath)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(reference.isNull()) << referencePath;
+    test::TempDir dir;
+    const std::string out = dir.File("sensors.png");
+    const auto run = test::RunProgram({"--render-skin", QString::fromStdString(skin), "-o", QString::fromStdString(out),
+                                       "--values", machine.values, "--steps", QString::number(kSteps)});
+    ASSERT_EQ(run.exitCode, 0) << machine.name << ": " << run.err;
+    const QImage written = QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(FirstDifference(written, reference), "") << machine.name;
+  }
+}
+
 TEST(RenderSkin, SeeThroughExactlyWhereTheBackgroundHasTheKeyColour) {
   const QImage background = QImage(KESTO_SKINS "/default/background.bmp").convertToFormat(QImage::Format_RGB32);
   const QImage shown = Reference();
@@ -91,7 +121,8 @@ TEST(RenderSkin, ASkinThatCannotBeLoadedThrowsTheGadgetsMessage) {
 
 TEST(SkinValueList, NamesAndNumbersBecomeTheFiguresTheWidgetsShow) {
   constexpr std::int64_t MB = 1048576;
-  const TSkinValues v = cli::ParseSkinValues(" CPU=42 , mem_free=1234.5,mem_total=4096,net_in=2.5,mail=3,sys=80").classic;
+  const TSkinValues v =
+      cli::ParseSkinValues(" CPU=42 , mem_free=1234.5,mem_total=4096,net_in=2.5,mail=3,sys=80").classic;
   EXPECT_EQ(v.Kernel.CPUUsage, 42);
   EXPECT_EQ(v.Memory.PhysicalFree, 1234 * MB + MB / 2);
   EXPECT_EQ(v.Memory.PhysicalTotal, 4096 * MB);
@@ -113,8 +144,8 @@ TEST(SkinValueList, SensorsAreTakenByNameWithTheirArgumentAsWritten) {
       cli::ParseSkinValues("cpu=5,CPU3=80,Temp:Tctl=61.5,disk_used:/home/Me=40,net_out:eth0=12.5,load1=0.52,ac=1");
   EXPECT_EQ(list.classic.Kernel.CPUUsage, 5) << "\"cpu\" stays the total figure";
   const std::vector<std::pair<std::string, double>> expected = {
-      {"cpu3", 80}, {"temp:Tctl", 61.5}, {"disk_used:/home/Me", 40}, {"net_out:eth0", 12.5}, {"load1", 0.52},
-      {"ac", 1}};
+      {"cpu3", 80},           {"temp:Tctl", 61.5}, {"disk_used:/home/Me", 40},
+      {"net_out:eth0", 12.5}, {"load1", 0.52},     {"ac", 1}};
   std::vector<std::pair<std::string, double>> shown;
   for (const auto& [name, value] : list.sensors) shown.emplace_back(SensorNameText(name), value);
   EXPECT_EQ(shown, expected);

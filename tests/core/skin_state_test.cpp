@@ -34,12 +34,12 @@ TEST_F(Skins, DefaultSkinBuildsTheWindow) {
   Start();
   ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
   EXPECT_EQ(form->size(), QSize(256, 176));
-  EXPECT_EQ(form->Widgets.Meters.size(), 5u);
+  EXPECT_EQ(form->Widgets.Meters.size(), 6u);
   EXPECT_EQ(form->Widgets.Graphs.size(), 2u);
   EXPECT_EQ(form->Widgets.Bars.size(), 2u);
   EXPECT_EQ(form->Widgets.Buttons.size(), 6u);
   EXPECT_EQ(form->SkinInfo.Title, "Kestomon Default");
-  EXPECT_TRUE(form->Network().NetSpeedNeeded);  // it has a receive-speed meter
+  EXPECT_TRUE(form->Network().NetSpeedNeeded);  // it has meters of the receive and send speeds
   EXPECT_TRUE(form->SystemProbe().TimerActive());
 }
 
@@ -89,6 +89,27 @@ TEST_F(Skins, MenuListsEverySkinAndMarksTheCurrentOne) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The menu names skins by their titles, which may repeat or hold a "&";
+// each entry's tooltip is its file, and the menu shows tooltips.
+TEST_F(Skins, MenuNamesSkinsByTitleWithTheFileAsTooltip) {
+  dir.Write("skin/a/a.xml", R"(<skin title="Salt &amp; Pepper"/>)");
+  dir.Write("skin/b/b.xml", R"(<skin title="Twin"/>)");
+  dir.Write("skin/c/c.xml", R"(<skin title="Twin"/>)");
+  dir.Write("skin/d/d.xml", R"(<skin title="  "/>)");
+  Settings("Skin=skin/b/b.xml\n");
+  Start();
+  std::vector<std::string> menu = SkinMenu();
+  std::sort(menu.begin(), menu.end());
+  EXPECT_EQ(menu, (std::vector<std::string>{"Salt && Pepper", "Twin (b)*", "Twin (c)", "d"}));
+  EXPECT_TRUE(form->Menu().NSkin->toolTipsVisible());
+  for (QAction* entry : form->Menu().NSkin->actions())
+    if (entry->text() == "Twin (c)") {
+      EXPECT_EQ(entry->toolTip().toStdString(), dir.File("skin/c/c.xml"));
+      entry->trigger();
+    }
+  EXPECT_EQ(form->SkinPath(), dir.File("skin/c/c.xml"));
+}
+
 TEST_F(Skins, ABrokenSkinFromTheMenuLeavesTheWorkingOneInPlace) {
   const kesto::test::UiLanguagePin japanese;  // the texts compared are the Japanese ones
   dir.Write("skin/good/good.xml", R"(<skin title="Good"><graph type="bar" data="cpu" left="0" top="0"/></skin>)");
@@ -123,7 +144,7 @@ TEST_F(Skins, ABrokenSkinFromTheMenuLeavesTheWorkingOneInPlace) {
     EXPECT_TRUE(form->SystemProbe().TimerActive()) << c.name;
   }
   std::vector<std::string> menu = SkinMenu();
-  EXPECT_NE(std::find(menu.begin(), menu.end(), "good*"), menu.end()) << "still the current skin";
+  EXPECT_NE(std::find(menu.begin(), menu.end(), "Good*"), menu.end()) << "still the current skin";
 }
 
 // Without a skin anywhere the start says where it looked, every folder in

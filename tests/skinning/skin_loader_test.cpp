@@ -284,7 +284,7 @@ TEST_F(LoaderFixture, JapaneseTextsArriveAsUtf8) {
 }
 
 TEST_F(LoaderFixture, ShippedSkinsLoadCleanly) {
-  for (const char* skin : {"default/default.xml", "compact/compact.xml"}) {
+  for (const char* skin : {"default/default.xml", "compact/compact.xml", "sensors/sensors.xml"}) {
     ClearSkinWidgets(widgets);
     glyphs.reset();
     TSkinTarget target;
