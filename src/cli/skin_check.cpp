@@ -242,8 +242,7 @@ class SkinChecker {
                                  Size(picture->second) + ", not the " + Size(*cell_) + " of \"1.bmp\"");
     }
     CheckWords(element);
-    if (!element.Has("data") || !ParseDataWord(element.values.at("data")))
-      return Skipped(element, "no data source");
+    if (!element.Has("data") || !ParseDataWord(element.values.at("data"))) return Skipped(element, "no data source");
     if (!cell_) return;
     // A meter's width follows its text; its first cell must show at least.
     const std::int32_t width = cell_->width();

@@ -117,8 +117,8 @@ TMainForm::TMainForm(MainFormEnvironment environment)
   // The CPUs one by one and named interfaces come from the probe and the
   // network monitor, which read them in their own reads; the rest from the
   // platform's sensors.
-  sensors_ = std::make_unique<TSensorBoard>(
-      std::make_unique<MachineSensorSource>(*probe_, network_, std::move(env_.sensors)));
+  sensors_ =
+      std::make_unique<TSensorBoard>(std::make_unique<MachineSensorSource>(*probe_, network_, std::move(env_.sensors)));
 
   maxMem_ = std::make_unique<TjsMaxMem>(std::move(env_.optimiserMachine), std::move(env_.blockAllocator));
   maxMem_->OnBeforeDefrag = [this](TjsMaxMem&) { MaxMemBeforeDefrag(); };

@@ -34,8 +34,7 @@ void TMainForm::SystemProbeRefreshed() {
 
   const bool shown = isVisible();
   // The skin's sensors are read while it is seen, the tray's while it shows one.
-  const std::uint8_t sensorUsers =
-      (shown ? kSkinSensor : 0) | (State.TrayInfo == kTraySensorChoice ? kTraySensor : 0);
+  const std::uint8_t sensorUsers = (shown ? kSkinSensor : 0) | (State.TrayInfo == kTraySensorChoice ? kTraySensor : 0);
   if (sensorUsers != 0) RunCycleStep("ReadSensors", [&] { sensors_->Read(sensorUsers, probe_->Tick()); });
   const TSkinValues values = SkinValuesFrom(*probe_, network_, State.MailCount, sensors_->Values());
 

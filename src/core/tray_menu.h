@@ -27,7 +27,7 @@ struct TrayMenu {
   QAction* NShow = nullptr;
   QAction* NExit = nullptr;
 
-  std::array<QAction*, 10> transparency{};   // N01, N101 ... N901: tags 0..90
+  std::array<QAction*, 10> transparency{};  // N01, N101 ... N901: tags 0..90
   // N3, NSys, ... N9, then the sensors' entries (tag kTraySensorChoice), in
   // menu order.
   std::vector<QAction*> tray;

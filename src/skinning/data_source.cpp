@@ -76,7 +76,9 @@ std::optional<TDataWord> ParseDataWord(std::string_view value) {
   return std::nullopt;
 }
 
-bool GaugeCanShow(const TDataWord& word) { return word.sensor || (*word.classic != dsMemTotal && *word.classic != dsMail); }
+bool GaugeCanShow(const TDataWord& word) {
+  return word.sensor || (*word.classic != dsMemTotal && *word.classic != dsMail);
+}
 
 std::string_view DefaultMeterFormat(const TDataWord& word) {
   if (word.classic) return (*word.classic == dsNetIn || *word.classic == dsNetOut) ? "0.00" : "0";

@@ -51,9 +51,9 @@ struct TSkinTarget {
   TSkinWidgets* widgets = nullptr;
   std::unique_ptr<TGlyphList>* glyphList = nullptr;
   TSkinInfo* info = nullptr;
-  std::int64_t totalMemoryMB = 0;                               // the maximum of memory gauges and graphs
-  std::function<void()> netSpeedShown;                          // a meter shows a network speed
-  std::function<void()> mailShown;                              // a meter shows the mail count
+  std::int64_t totalMemoryMB = 0;       // the maximum of memory gauges and graphs
+  std::function<void()> netSpeedShown;  // a meter shows a network speed
+  std::function<void()> mailShown;      // a meter shows the mail count
   // A widget shows this sensor: the code the widget keeps for it
   // (kSensorCode + its slot). Without it every sensor has slot 0.
   std::function<std::int32_t(const SensorName&)> sensorShown;
