@@ -101,5 +101,23 @@ TEST(DiskRates, AReadingAtTheSameTickKeepsTheBaseline) {
   EXPECT_EQ(reader->Read(3000), 1024.0) << "2 MiB over the two seconds since the baseline";
 }
 
+TEST(DiskRates, ReadAndWriteRatesOfOneRefreshComeFromOneReadingOfTheTable) {
+  test::SensorTreeCopy tree("server");
+  tree.Write("proc/diskstats", Row("vda", 0, 0));
+  LinuxSensorSource source(tree.Paths());
+  const auto reads = source.Open(SensorName{SensorKind::diskRead, 0, {}});
+  const auto writes = source.Open(SensorName{SensorKind::diskWrite, 0, {}});
+  ASSERT_NE(reads, nullptr);
+  ASSERT_NE(writes, nullptr);
+  reads->Read(1000);
+  writes->Read(1000);
+  tree.Write("proc/diskstats", Row("vda", 2048, 4096));
+  EXPECT_EQ(reads->Read(2000), 1024.0);
+  // Changed within the refresh: the write rate still has the refresh's rows.
+  tree.Write("proc/diskstats", Row("vda", 2048, 999'999));
+  EXPECT_EQ(writes->Read(2000), 2048.0);
+  EXPECT_EQ(writes->Read(3000), (999'999.0 - 4096.0) / 2);
+}
+
 }  // namespace
 }  // namespace kesto

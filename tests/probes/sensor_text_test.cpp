@@ -123,6 +123,13 @@ TEST(SensorText, Diskstats) {
   ASSERT_EQ(rows.size(), 3u) << "the 15-counter form of older kernels";
   EXPECT_EQ(rows[0].sectorsWritten, 432'325'840u);
 
+  const std::vector<std::string> wholeDisks = {"sdb", "sda"};
+  proc::ParseDiskstats(desktop, rows, wholeDisks);
+  ASSERT_EQ(rows.size(), 2u) << "only the devices asked for";
+  EXPECT_EQ(rows[0].name, "sda");
+  EXPECT_EQ(rows[0].sectorsRead, 1'200'000u);
+  EXPECT_EQ(rows[1].name, "sdb");
+
   struct Case {
     const char* name;
     std::string text;

@@ -41,7 +41,7 @@ bool MakeDefault(const QDir& root) {
   Well(background, 124, 24, 120, 32, well, shadow, light);    // CPU graph
   Well(background, 124, 65, 120, 10, well, shadow, light);    // memory gauge
   Well(background, 124, 87, 120, 10, well, shadow, light);    // swap gauge
-  Well(background, 124, 106, 120, 34, well, shadow, light);   // network graph
+  Well(background, 124, 110, 120, 26, well, shadow, light);   // network graph
   FillRect(background, 123, 146, 122, 20, qRgb(29, 40, 53));  // the button strip
   bool ok = Save(background, dir.filePath("background.bmp"));
 
@@ -84,7 +84,7 @@ bool MakeDefault(const QDir& root) {
 
   <meter data="net_in" format="0.0" right="118" top="106" transparentcolor="FF00FF" suffix="unit_k.bmp"/>
   <meter data="net_out" format="0.0" right="118" top="124" transparentcolor="FF00FF" suffix="unit_k.bmp"/>
-  <graph type="area" data="net_in" left="124" top="106" right="244" bottom="140"
+  <graph type="area" data="net_in" left="124" top="110" right="244" bottom="136"
          backgroundcolor="0B1219" gridcolor="1E3447" linecolor="3FA7FF" gridsize="8"/>
 
   <meter data="mem_free" right="118" top="150" transparentcolor="FF00FF" suffix="unit_m.bmp"/>

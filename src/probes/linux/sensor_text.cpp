@@ -1,5 +1,6 @@
 #include "probes/linux/sensor_text.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "probes/linux/proc_text.h"
@@ -90,7 +91,7 @@ std::optional<double> ParseCpuinfoMeanMHz(std::string_view text) {
   return sum / count;
 }
 
-void ParseDiskstats(std::string_view text, std::vector<DiskstatsRow>& rows) {
+void ParseDiskstats(std::string_view text, std::vector<DiskstatsRow>& rows, std::span<const std::string> only) {
   rows.clear();
   while (!text.empty()) {
     // A last line without its '\n' was cut by the read limit: left out.
@@ -103,6 +104,7 @@ void ParseDiskstats(std::string_view text, std::vector<DiskstatsRow>& rows) {
     DiskstatsRow row;
     row.name = NextWord(line);
     if (row.name.empty()) continue;
+    if (!only.empty() && std::find(only.begin(), only.end(), row.name) == only.end()) continue;
     std::uint64_t counters[kDiskstatsCountersNeeded] = {};
     bool ok = true;
     for (std::uint64_t& counter : counters) {

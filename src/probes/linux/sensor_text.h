@@ -4,6 +4,8 @@
 // gives nothing, never a made-up number.
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +42,8 @@ struct DiskstatsRow {
 
 // The rows of /proc/diskstats into `rows` (cleared first, its storage kept
 // so that a refresh allocates nothing); a garbled or cut row is left out.
-void ParseDiskstats(std::string_view text, std::vector<DiskstatsRow>& rows);
+// With `only` given, the rows of other devices are passed over before their
+// counters are read: a machine has many partitions and loop devices.
+void ParseDiskstats(std::string_view text, std::vector<DiskstatsRow>& rows, std::span<const std::string> only = {});
 
 }  // namespace kesto::proc

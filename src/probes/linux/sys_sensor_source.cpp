@@ -63,6 +63,16 @@ bool LinuxSensorSource::OnNetworkFileSystem(const std::string& path) const {
   return type && proc::IsNetworkFileSystem(*type);
 }
 
+// The read and the write rate share one table while either is open.
+std::shared_ptr<proc::DiskstatsTable> LinuxSensorSource::Diskstats() {
+  std::shared_ptr<proc::DiskstatsTable> table = diskstats_.lock();
+  if (table == nullptr) {
+    table = proc::OpenDiskstats(paths_.proc, paths_.sys);
+    diskstats_ = table;
+  }
+  return table;
+}
+
 std::unique_ptr<SensorReader> LinuxSensorSource::Open(const SensorName& name) {
   switch (name.kind) {
     case SensorKind::freq: return proc::OpenFrequency(paths_.proc, paths_.sys);
@@ -76,8 +86,8 @@ std::unique_ptr<SensorReader> LinuxSensorSource::Open(const SensorName& name) {
       if (path.front() != '/' || !space_ || OnNetworkFileSystem(path) || !space_(path)) return nullptr;
       return std::make_unique<DiskUsedReader>(path, space_);
     }
-    case SensorKind::diskRead: return proc::OpenDiskRate(paths_.proc, paths_.sys, proc::DiskDirection::read);
-    case SensorKind::diskWrite: return proc::OpenDiskRate(paths_.proc, paths_.sys, proc::DiskDirection::write);
+    case SensorKind::diskRead: return proc::OpenDiskRate(Diskstats(), proc::DiskDirection::read);
+    case SensorKind::diskWrite: return proc::OpenDiskRate(Diskstats(), proc::DiskDirection::write);
     case SensorKind::load1: return proc::OpenLoadAverage(paths_.proc, 0, proc::OnlineCpuCount(paths_.sys));
     case SensorKind::load5: return proc::OpenLoadAverage(paths_.proc, 1, proc::OnlineCpuCount(paths_.sys));
     case SensorKind::load15: return proc::OpenLoadAverage(paths_.proc, 2, proc::OnlineCpuCount(paths_.sys));

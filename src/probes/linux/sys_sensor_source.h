@@ -14,6 +14,9 @@
 #include "probes/sensor_source.h"
 
 namespace kesto {
+namespace proc {
+class DiskstatsTable;
+}  // namespace proc
 
 struct SensorPaths {
   std::string proc = "/proc";
@@ -36,9 +39,11 @@ class LinuxSensorSource final : public SensorSource {
 
  private:
   bool OnNetworkFileSystem(const std::string& path) const;
+  std::shared_ptr<proc::DiskstatsTable> Diskstats();
 
   SensorPaths paths_;
   FileSystemSpaceQuery space_;
+  std::weak_ptr<proc::DiskstatsTable> diskstats_;
 };
 
 }  // namespace kesto
