@@ -114,15 +114,26 @@ bool TSkinFolder::Exists(const std::string& name) const {
   return ::stat(PathOf(name).c_str(), &info) == 0;
 }
 
-QByteArray ReadSkinFile(const std::string& path) {
+namespace {
+
+// The regular file at `path` opened into `file`; false when it is none or
+// cannot be opened.
+bool OpenSkinFile(const std::string& path, QFile& file) {
   bool other = false;
   const int fd = OpenRegular(path, other);
-  if (fd < 0) return {};
-  QFile file;
+  if (fd < 0) return false;
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
-    return {};
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+QByteArray ReadSkinFile(const std::string& path) {
+  QFile file;
+  if (!OpenSkinFile(path, file)) return {};
   if (file.size() > kMaxSkinFileBytes)
     throw ESkinError(QCoreApplication::translate("kesto::SkinFile", "The file %1 is too large")
                          .arg(QString::fromStdString(path))
@@ -131,14 +142,8 @@ QByteArray ReadSkinFile(const std::string& path) {
 }
 
 QByteArray ReadSkinFileStart(const std::string& path, long long maxBytes) {
-  bool other = false;
-  const int fd = OpenRegular(path, other);
-  if (fd < 0) return {};
   QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return {};
-  }
+  if (!OpenSkinFile(path, file)) return {};
   return file.read(maxBytes);
 }
 

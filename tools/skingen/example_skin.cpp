@@ -13,6 +13,7 @@
 #include <string>
 
 #include "pixel_font.h"
+#include "skin_drawing.h"
 
 namespace skingen {
 namespace {
@@ -23,50 +24,12 @@ constexpr QRgb kInk = qRgb(255, 220, 130);
 constexpr QRgb kLabel = qRgb(160, 150, 210);
 constexpr QRgb kRim = qRgb(120, 110, 180);
 
-QImage Blank(int w, int h, QRgb color) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(color);
-  return image;
-}
-
-QRgb Mix(QRgb a, QRgb b, double t) {
-  auto lerp = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
-  return qRgb(lerp(qRed(a), qRed(b)), lerp(qGreen(a), qGreen(b)), lerp(qBlue(a), qBlue(b)));
-}
-
-void Fill(QImage& image, int x, int y, int w, int h, QRgb color) {
-  for (int j = y; j < y + h; ++j)
-    for (int i = x; i < x + w; ++i)
-      if (image.rect().contains(i, j)) image.setPixel(i, j, color);
-}
-
-// Inside [0,w) x [0,h) with its corners rounded by r: whole pixels only.
-bool InRounded(int x, int y, int w, int h, int r) {
-  const double cx = x < r ? r - 0.5 : (x >= w - r ? w - r - 0.5 : x);
-  const double cy = y < r ? r - 0.5 : (y >= h - r ? h - r - 0.5 : y);
-  const double dx = x - cx, dy = y - cy;
-  return dx * dx + dy * dy <= (r - 0.25) * (r - 0.25);
-}
-
-// A rounded face with a vertical gradient and a one-pixel rim on the key colour.
-QImage Face(int w, int h, int r, QRgb top, QRgb bottom, QRgb rim) {
-  QImage image = Blank(w, h, kKey);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (!InRounded(x, y, w, h, r)) continue;
-      const bool edge = !InRounded(x - 1, y, w, h, r) || !InRounded(x + 1, y, w, h, r) ||
-                        !InRounded(x, y - 1, w, h, r) || !InRounded(x, y + 1, w, h, r);
-      image.setPixel(x, y, edge ? rim : Mix(top, bottom, double(y) / (h - 1)));
-    }
-  return image;
-}
-
 // A sunken well for a graph or a gauge, drawn around the widget's area.
 void Well(QImage& image, int x, int y, int w, int h) {
-  Fill(image, x - 1, y - 1, w + 2, h + 2, qRgb(8, 7, 14));
-  Fill(image, x - 1, y + h, w + 2, 1, qRgb(70, 64, 110));
-  Fill(image, x + w, y - 1, 1, h + 2, qRgb(70, 64, 110));
-  Fill(image, x, y, w, h, kWell);
+  FillRect(image, x - 1, y - 1, w + 2, h + 2, qRgb(8, 7, 14));
+  FillRect(image, x - 1, y + h, w + 2, 1, qRgb(70, 64, 110));
+  FillRect(image, x + w, y - 1, 1, h + 2, qRgb(70, 64, 110));
+  FillRect(image, x, y, w, h, kWell);
 }
 
 bool Save(const QImage& image, const QDir& dir, const QString& name) {
@@ -88,7 +51,7 @@ QImage DegreeGlyph() {
   const char* ring[] = {" ## ", "#  #", "#  #", " ## "};
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 4; ++col)
-      if (ring[row][col] == '#') Fill(cell, 2 + 2 * col, 1 + 2 * row, 2, 2, kInk);
+      if (ring[row][col] == '#') FillRect(cell, 2 + 2 * col, 1 + 2 * row, 2, 2, kInk);
   return cell;
 }
 
@@ -113,7 +76,7 @@ bool Button(const QDir& dir, const QString& name, char letter) {
   };
   bool ok = true;
   for (const Look& look : looks) {
-    QImage image = Face(16, 14, 4, look.face, look.face, look.rim);
+    QImage image = Panel(16, 14, 4, look.face, look.face, look.rim, kKey);
     DrawText(image, 5 + look.shift, 3 + look.shift, std::string(1, letter), look.ink);
     ok = Save(image, dir, QString("%1_%2.bmp").arg(name, look.suffix)) && ok;
   }
@@ -153,9 +116,9 @@ bool MakeExample(const QDir& root) {
 
   // The window: a rounded panel on the key colour, its labels and the wells
   // the widgets sit in drawn once into the picture.
-  QImage background = Face(184, 136, 10, qRgb(44, 40, 72), qRgb(24, 22, 40), kRim);
+  QImage background = Panel(184, 136, 10, qRgb(44, 40, 72), qRgb(24, 22, 40), kRim, kKey);
   DrawText(background, 12, 9, "MY SKIN", kLabel);
-  Fill(background, 10, 22, 164, 1, qRgb(70, 64, 110));
+  FillRect(background, 10, 22, 164, 1, qRgb(70, 64, 110));
   const char* labels[] = {"CPU", "MEM", "TEMP", "BAT"};
   const int rows[] = {30, 62, 86, 114};
   for (int i = 0; i < 4; ++i) DrawText(background, 12, rows[i], labels[i], kLabel);
