@@ -675,6 +675,10 @@ Install the skins that come with the program&apos;s package, or put a skin (a fo
         <source>The background %1 is all transparent colour</source>
         <translation>背景 %1 はすべて透明色です</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is not a colour: a colour is six hexadecimal digits RRGGBB, without &apos;#&apos;</source>
+        <translation>'%1' は色ではありません。色は '#' を付けずに16進数6桁 (RRGGBB) で書きます</translation>
+    </message>
 </context>
 <context>
     <name>kesto::SkinPictures</name>

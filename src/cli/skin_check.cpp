@@ -6,12 +6,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "skinning/data_source.h"
+#include "skinning/format_float.h"
 #include "skinning/skin_file.h"
 #include "skinning/skin_limits.h"
 #include "skinning/skin_loader.h"
@@ -219,7 +221,8 @@ class SkinChecker {
     if (!element.Has("left") || !element.Has("top")) return Skipped(element, "no left and top");
     const auto left = element.Int("left"), top = element.Int("top");
     if (*kind == SkinGraphType::bar) {
-      if (!element.Has("barimage")) return Report(element.line, "<graph> a bar gauge without barimage shows nothing");
+      if (!element.Has("barimage"))
+        return Report(element.line, "<graph> a bar gauge without barimage is drawn as a 200 x 20 gradient bar");
       const auto bar = element.pictures.find("barimage");
       if (left && top && bar != element.pictures.end() && Sized(element, bar->second.width(), bar->second.height()))
         Place(element, QRect(QPoint(ClampSkinPosition(*left), ClampSkinPosition(*top)), bar->second));
@@ -243,6 +246,7 @@ class SkinChecker {
     }
     CheckWords(element);
     if (!element.Has("data") || !ParseDataWord(element.values.at("data"))) return Skipped(element, "no data source");
+    if (element.Has("format")) CheckFormat(element, element.values.at("format"));
     if (!cell_) return;
     // A meter's width follows its text; its first cell must show at least.
     const std::int32_t width = cell_->width();
@@ -255,6 +259,23 @@ class SkinChecker {
       return;
     if (!Sized(element, std::min(kMaxMeterCells * width, kMaxSkinSide), cell_->height())) return;
     Place(element, QRect(x, at("top"), width, cell_->height()));
+  }
+
+  // A meter draws digits and a point only: a format that writes anything
+  // else (a thousands separator, a letter, a quoted text) stops the meters
+  // at that one whenever the value brings it out.
+  void CheckFormat(const Element& element, const std::string& format) {
+    for (const double value : {0.0, 7.25, 1234.5678, 123456789.125}) {
+      const std::string text = FormatFloat(format, value);
+      const auto odd =
+          std::find_if(text.begin(), text.end(), [](char c) { return !((c >= '0' && c <= '9') || c == '.'); });
+      if (odd == text.end()) continue;
+      char shown[64];
+      std::snprintf(shown, sizeof shown, "%g", value);
+      return Report(element.line, "<meter> " + Quoted("format", format) + ": " + shown + " is written \"" + text +
+                                      "\", and no glyph stands for '" + std::string(1, *odd) +
+                                      "': the meter stops there");
+    }
   }
 
   void CheckGlyphs(int line) {

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -75,6 +76,15 @@ std::string SkinTextToUtf8(const std::string& encoding, const std::string& sourc
 
 TColor ColorFromText(const std::string& text) {
   if (text.size() < 6) return clFuchsia;
+  // Said in the skin's own terms: the number the digits become is no
+  // business of the skin's maker ("#FF00FF" is a common slip).
+  for (const char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+      throw ESkinError(QCoreApplication::translate("kesto::SkinLoader",
+                                                   "'%1' is not a colour: a colour is six "
+                                                   "hexadecimal digits RRGGBB, without '#'")
+                           .arg(QString::fromStdString(text))
+                           .toStdString());
   std::string swapped = text;
   std::swap(swapped[0], swapped[4]);
   std::swap(swapped[1], swapped[5]);

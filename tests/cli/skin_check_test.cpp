@@ -79,6 +79,16 @@ const BrokenSkin kBrokenSkins[] = {
      nullptr,
      "@:4: <graph> unknown data=\"cpux\"\n"
      "@:4: <graph> skipped: no data source it can show\n"},
+    {"a colour written with '#'", "  <meter data=\"cpu\" left=\"0\" top=\"0\" transparentcolor=\"#FF00FF\"/>\n",
+     nullptr,
+     "@:4: <meter> transparentcolor=\"#FF00FF\": '#FF00FF' は色ではありません。色は '#' を付けずに16進数6桁 (RRGGBB) "
+     "で書きます\n"},
+    {"a meter format with a character no glyph stands for",
+     "  <meter data=\"mem_free\" left=\"0\" top=\"0\" format=\"#,##0\"/>\n", nullptr,
+     "@:4: <meter> format=\"#,##0\": 1234.57 is written \"1,235\", and no glyph stands for ',': the meter stops "
+     "there\n"},
+    {"a bar gauge without its picture", "  <graph type=\"bar\" data=\"cpu\" left=\"0\" top=\"0\"/>\n", nullptr,
+     "@:4: <graph> a bar gauge without barimage is drawn as a 200 x 20 gradient bar\n"},
     {"number that is not one",
      "  <graph type=\"line\" data=\"cpu\" left=\"1O\" top=\"0\" right=\"50\" bottom=\"20\"/>\n", nullptr,
      "@:4: <graph> left=\"1O\": '1O' は整数ではありません\n"},
