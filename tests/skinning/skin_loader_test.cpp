@@ -247,7 +247,9 @@ TEST_F(LoaderFixture, ErrorsStopTheReadAndKeepWhatCameBefore) {
        "ファイル " + dir.File("passwd") + " はスキンのフォルダの外にあります"},
       {"bad integer", R"(<meter data="cpu" left="1O" top="0"/>)", "'1O' は整数ではありません"},
       {"bad colour", R"(<meter data="cpu" left="0" top="0" transparentcolor="00GG00"/>)",
-       "'$0000GG00' は整数ではありません"},
+       "'00GG00' は色ではありません。色は '#' を付けずに16進数6桁 (RRGGBB) で書きます"},
+      {"colour with '#'", R"(<meter data="cpu" left="0" top="0" transparentcolor="#00FF00"/>)",
+       "'#00FF00' は色ではありません。色は '#' を付けずに16進数6桁 (RRGGBB) で書きます"},
   };
   for (const Case& c : cases) {
     ClearSkinWidgets(widgets);
