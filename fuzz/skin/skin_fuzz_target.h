@@ -192,6 +192,7 @@ inline bool KnownSkinMessage(const std::string& message) {
   return message.rfind("The file ", 0) == 0 || message == "The bitmap image is not valid" ||
          message.rfind("Pictures of the extension .", 0) == 0 ||
          message.find("' is not an integer") != std::string::npos ||
+         message.find("' is not a colour: ") != std::string::npos ||
          (message.rfind("The background ", 0) == 0 &&
           message.find(" is all transparent colour") != std::string::npos) ||
          message.find(", too large (a side may be at most ") != std::string::npos ||
